@@ -288,7 +288,8 @@ TGifClientForm::TTool TGifClientForm::CurrentTool() const {
 
 void TGifClientForm::SetPaintBoxCursor(Qt::CursorShape Cursor) { Ui->FramePaint->setCursor(Cursor); }
 
-QSize TGifClientForm::ImagePanelSize() const { return Ui->ImagePanel->size(); }
+// The size last asked for: the panel itself stops at what a widget can paint.
+QSize TGifClientForm::ImagePanelSize() const { return FPanelSize; }
 
 void TGifClientForm::SetImagePanelSize(QSize Size) {
   FPanelSize = Size;

@@ -885,6 +885,18 @@ TEST_F(ClientTest, AShadowDisplacedPastTheCoordinateRangeDrawsOnlyTheText) {
   }
 }
 
+TEST_F(ClientTest, ZoomOfAFrameWiderThanTheDisplayStartsFromTheSizeAskedFor) {
+  maintest::WriteGIF(InStart("wide.gif"), 40000, 2);
+  Shown({"wide.gif"});
+  Main().Preview()->Button("EditButton")->click();
+  editor::TFrameEditorLink* Editor = Main().FrameEditor();
+  ASSERT_NE(Editor, nullptr);
+  Tool("Scale50S");
+  EXPECT_EQ(Editor->ImagePanelSize().width(), 20004);
+  Tool("Scale100B");
+  EXPECT_EQ(Editor->ImagePanelSize().width(), 40008);
+}
+
 TEST_F(ClientTest, RealSizeOfAFrameWiderThanTheDisplayLetsSelectWorkAgain) {
   maintest::WriteGIF(InStart("wide.gif"), 40000, 2);
   Shown({"wide.gif"});
