@@ -425,7 +425,19 @@ void TExtensionsForm::StoreExtension(int Index) {
     Loop->SetLoops(static_cast<uint16_t>(*Loops));
   }
   Ui->SaveButton->setEnabled(false);
+  const int Frame = FTreeFrameValue;
   ProjectChanged();
+  SelectBlock(Frame, Index);
+}
+
+void TExtensionsForm::SelectBlock(int Frame, int Index) {
+  QTreeWidgetItem* FrameNode = Ui->ExtenTree->topLevelItem(Frame);
+  if (!FrameNode) return;
+  for (int I = 0; I < FrameNode->childCount(); ++I)
+    if (FrameNode->child(I)->data(0, BlockRole).toInt() == Index) {
+      Ui->ExtenTree->setCurrentItem(FrameNode->child(I));
+      return;
+    }
 }
 
 void TExtensionsForm::ProjectChanged() {

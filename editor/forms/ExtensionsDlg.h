@@ -83,6 +83,8 @@ class TExtensionsForm : public QWidget {
   QString RowValue(int Row) const;
   // Writes the rows (or the memo) into block Index of the project's frame FTreeFrame.
   void StoreExtension(int Index);
+  // Makes block Index of frame Frame the current node again after the tree was refilled.
+  void SelectBlock(int Frame, int Index);
   void LayoutPaletteGrid(const gif::TGIFColorMap& Table);
   void ClearEasyPage();
   // Frame FTreeFrame of the preview's copy and of the project; none when it is gone.

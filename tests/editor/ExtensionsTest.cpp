@@ -431,6 +431,22 @@ TEST_F(ExtensionsTest, AnEditedCommentIsSavedAndTheDumpIsReadOnly) {
   EXPECT_FALSE(Form.Control<QToolButton>("SaveButton")->isEnabled());
 }
 
+TEST_F(ExtensionsTest, SaveKeepsTheSelectedNodeAndItsMemo) {
+  editor::TExtensionsForm& Form = Open();
+  Select(Form, 1, 0);
+  Form.MemoPreview()->setPlainText(QStringLiteral("kept"));
+  Form.SaveButtonClick();
+  EXPECT_EQ(Form.ExtenTree()->currentItem(), Node(Form, 1, 0));
+  EXPECT_FALSE(Form.MemoPreview()->isHidden());
+  EXPECT_EQ(Form.MemoPreview()->toPlainText(), "kept");
+
+  Select(Form, 1, 1);
+  EditRow(Form, 0, QStringLiteral("250"));
+  Form.SaveButtonClick();
+  EXPECT_EQ(Form.ExtenTree()->currentItem(), Node(Form, 1, 1));
+  EXPECT_EQ(Rows(Form)[0], std::make_pair(QString("Delay"), QString("250")));
+}
+
 TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothing) {
   editor::TExtensionsForm& Form = Open();
   Select(Form, 1, 0);
