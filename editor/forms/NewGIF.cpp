@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "editor/AnimationSize.h"
 #include "editor/controls/EditN.h"
 #include "editor/forms/CheckedField.h"
 #include "platform/ui/DialogService.h"
@@ -35,14 +36,14 @@ void TCreateGIFForm::FormCloseQuery() {
   const Field Fields[] = {{Ui->FrameCountEdit, "Frame count", MaxFrameCount},
                           {Ui->FrameWidthEdit, "Frame width", MaxFrameSide},
                           {Ui->FrameHeightEdit, "Frame height", MaxFrameSide}};
-  long long Pixels = 1;
-  for (const Field& F : Fields) {
-    const std::optional<int> Value = CheckedInteger(*F.Edit, F.Name, 1, F.Max);
+  int Values[3];
+  for (int I = 0; I < 3; ++I) {
+    const std::optional<int> Value = CheckedInteger(*Fields[I].Edit, Fields[I].Name, 1, Fields[I].Max);
     if (!Value) return;
-    Pixels *= *Value;
+    Values[I] = *Value;
   }
-  if (Pixels > MaxTotalPixels) {
-    ui::Dialogs().MessageBox("Frames too large.", "Error!", ui::mtInformation, ui::mbOK);
+  if (const std::string Problem = AnimationSizeProblem(Values[1], Values[2], Values[0]); !Problem.empty()) {
+    ui::Dialogs().MessageBox(Problem, "Error!", ui::mtInformation, ui::mbOK);
     return;
   }
   QDialog::accept();

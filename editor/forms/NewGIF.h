@@ -17,10 +17,8 @@ class TCreateGIFForm : public QDialog {
   Q_OBJECT
 
  public:
-  // Beyond these a new image would not fit in memory.
   static constexpr int MaxFrameCount = 10000;
   static constexpr int MaxFrameSide = 16384;
-  static constexpr long long MaxTotalPixels = 1LL << 30;
 
   explicit TCreateGIFForm(QWidget* Parent = nullptr);
   ~TCreateGIFForm() override;

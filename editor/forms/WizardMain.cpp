@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "editor/AnimationSize.h"
 #include "editor/Main.h"
 #include "editor/Preview.h"
 #include "editor/controls/ComboBox97.h"
@@ -54,17 +55,6 @@ void LoadPicture(const std::string& Name, graphics::TBitmap& Into) {
 }
 
 bool FileExists(const std::string& Name) { return QFileInfo(QString::fromStdString(Name)).isFile(); }
-
-// Why Count frames of Width x Height cannot be made; empty when they can. Asked before
-// anything is allocated or the open project goes.
-std::string SizeProblem(int64_t Width, int64_t Height, int64_t Count) {
-  const std::string Size = std::to_string(Width) + " x " + std::to_string(Height);
-  if (Width * Height > gif::TGIFSubImage::MaxFramePixels)
-    return "A frame of " + Size + " has more than " + std::to_string(gif::TGIFSubImage::MaxFramePixels) + " pixels.";
-  if (Width * Height * Count > gif::TGIFImageList::MaxImagePixels)
-    return std::to_string(Count) + " frames of " + Size + " are more than an animation can hold.";
-  return {};
-}
 
 }  // namespace
 
@@ -175,7 +165,7 @@ bool TGIFWizardForm::MakePreviewPicture() {
     if (!Width) return false;
     const std::optional<int> Height = CheckedInteger(*Ui->EditHeight, "Height", 1, MaxSide);
     if (!Height) return false;
-    if (const std::string Problem = SizeProblem(*Width, *Height, 1); !Problem.empty()) {
+    if (const std::string Problem = AnimationSizeProblem(*Width, *Height, 1); !Problem.empty()) {
       Refuse(Problem);
       return false;
     }
@@ -290,7 +280,7 @@ bool TGIFWizardForm::CheckBuild(graphics::TBitmap& Background, bool& HasBackgrou
     Refuse((Width > MaxSide ? "Width>" : "Height>") + std::to_string(MaxSide) + ".");
     return false;
   }
-  if (const std::string Problem = SizeProblem(Width, Height, Count); !Problem.empty()) {
+  if (const std::string Problem = AnimationSizeProblem(Width, Height, Count); !Problem.empty()) {
     Refuse(Problem);
     return false;
   }
