@@ -133,7 +133,7 @@ void TGiffer::LoadProject(const std::string& Name) {
 std::string TGiffer::ConvertAvi(const std::string& FileName) {
   const std::string Target = FileName.substr(0, FileName.rfind('.')) + ".gif";
   if (QFileInfo::exists(QString::fromStdString(Target)) &&
-      ui::Dialogs().MessageBox("File exist. Overwrite", "Attention", ui::mtConfirmation, ui::mbOKCancel) != ui::mrOk)
+      ui::Dialogs().MessageBox("File exists. Overwrite?", "Attention", ui::mtConfirmation, ui::mbOKCancel) != ui::mrOk)
     return {};
   std::unique_ptr<gif::TGIFImage> Image = ImportAvi(FileName);
   ui::THourGlass Busy;

@@ -8,6 +8,10 @@ namespace editor {
 TExchangePlaceForm::TExchangePlaceForm(QWidget* Parent)
     : QDialog(Parent), Ui(std::make_unique<::Ui::TExchangePlaceForm>()) {
   Ui->setupUi(this);
+  // The fields alone make a dialog narrower than its caption; the title bar also holds
+  // the window's icon and buttons.
+  constexpr int TitleBarControls = 120;
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + TitleBarControls);
   for (TEditN* Edit : {Ui->FirstFrameEdit, Ui->SecondFrameEdit}) {
     Edit->SetEditType(etInteger);
     Edit->setText(QStringLiteral("1"));

@@ -10,7 +10,7 @@ TMoveFrameForm::TMoveFrameForm(QWidget* Parent)
   Ui->setupUi(this);
   for (TEditN* Edit : {Ui->CurrentEdit, Ui->NewEdit}) {
     Edit->SetEditType(etInteger);
-    Edit->setText(QStringLiteral("0"));
+    Edit->setText(QStringLiteral("1"));
   }
   connect(Ui->OkButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(Ui->CancelButton, &QPushButton::clicked, this, &QDialog::reject);

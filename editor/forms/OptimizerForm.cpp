@@ -120,7 +120,7 @@ void TOptimizerForm::ToolButton1Click() {
       if (Ui->AllFrameCb->isChecked() || I == Current) ReduceFrameColors(*Project, *Project->Frames().SubImages(I));
     FMain.Preview()->Rebind();
     FMain.Preview()->ShowCurrentFrame();
-    ui::Dialogs().MessageBox("GIF was be optimized.", "Error!", ui::mtInformation, ui::mbOK);
+    ui::Dialogs().MessageBox("GIF was optimized.", "Optimization", ui::mtInformation, ui::mbOK);
   } catch (...) {
     FMain.SetModified(true);
     throw;

@@ -148,7 +148,7 @@ TEST_F(AviCommandsTest, AnExistingGIFIsOverwrittenOnlyWhenTheUserAgrees) {
   TScriptedDialogs Refused;
   OpenThrough(Giffer, Clip, Refused, {uitest::Press(ui::mrCancel)});
   ASSERT_TRUE(Refused.Done());
-  EXPECT_EQ(Refused.Calls()[1].Text, "File exist. Overwrite");
+  EXPECT_EQ(Refused.Calls()[1].Text, "File exists. Overwrite?");
   EXPECT_EQ(Refused.Calls()[1].Caption, "Attention");
   EXPECT_EQ(avitest::LoadFile(InStart("clip.gif")), Old);
   EXPECT_EQ(Giffer.FFileName(), InStart("first.gif"));

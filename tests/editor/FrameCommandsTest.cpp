@@ -130,7 +130,8 @@ TEST_F(FrameCommandsTest, TheDialogsAreMadeOnceAndKeepTheirValues) {
   editor::TGiffer& Main = Open(3);
   editor::TExchangePlaceForm* Form = Main.Forms().ExchangePlaceForm.get();
   EXPECT_EQ(Form->FirstFrameEdit()->text(), "1");
-  EXPECT_EQ(Main.Forms().MoveFrameForm->CurrentEdit()->text(), "0");
+  EXPECT_GT(Form->minimumWidth(), Form->fontMetrics().horizontalAdvance(Form->windowTitle())) << "the caption shows whole";
+  EXPECT_EQ(Main.Forms().MoveFrameForm->CurrentEdit()->text(), "1");
   WhenModal<editor::TExchangePlaceForm>([](editor::TExchangePlaceForm& F) {
     F.FirstFrameEdit()->setText("2");
     F.findChild<QPushButton*>("CancelButton")->click();
@@ -390,7 +391,7 @@ TEST_F(FrameCommandsTest, TheOptimizerReducesEveryFrameAndKeepsTransparency) {
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Form->ToolButton("ToolButton1")->click();
   ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
-  EXPECT_EQ(editortest::Messages(Dialogs)[0], std::make_pair(std::string("GIF was be optimized."), std::string("Error!")));
+  EXPECT_EQ(editortest::Messages(Dialogs)[0], std::make_pair(std::string("GIF was optimized."), std::string("Optimization")));
   EXPECT_EQ(Main.FGif()->ReductionMethod(), gif::rdQuantize);
   EXPECT_EQ(Main.FGif()->QuantizeBits(), 5);
   for (int F = 0; F < 2; ++F) EXPECT_LE(OpaqueIndexes(*Main.FGif()->Frames().SubImages(F)).size(), 32u) << F;

@@ -167,7 +167,7 @@ TEST_F(InstallerTest, NavigationSetsPagesAndButtons) {
 TEST_F(InstallerTest, ThePagesShowTheirTextsAndTheDefaultFolder) {
   auto Form = MakeForm();
   EXPECT_EQ(Find<QLabel>(Form.get(), "Label3")->text(), QStringLiteral("Welcame !"));
-  EXPECT_EQ(Find<QLabel>(Form.get(), "Label11")->text(), QStringLiteral("Installing Veltrane Animora on you computer"));
+  EXPECT_EQ(Find<QLabel>(Form.get(), "Label11")->text(), QStringLiteral("Installing Veltrane Animora on your computer"));
   EXPECT_FALSE(Form->findChild<QWidget*>(QStringLiteral("Memo1"))->property("plainText").toString().isEmpty());
   EXPECT_EQ(Find<QLineEdit>(Form.get(), "EditDir")->text().toStdString(),
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Veltrane/Animora");
