@@ -166,7 +166,9 @@ TEST(IconCodec, ThirtyTwoBitImagesWithoutAnAndMaskTakeTheirMaskFromAlpha) {
     for (int X = 0; X < 32; ++X) {
       ASSERT_EQ(MaskBit(Image.Mask, X, Y), X < Y) << X << "," << Y;
       const uint8_t* Pixel = Image.Color.Bits.data() + (31 - Y) * Image.Color.RowBytes() + 4 * X;
-      if (X >= Y) ASSERT_EQ(Bytes(Pixel, Pixel + 3), (Bytes{uint8_t(8 * X), uint8_t(8 * Y), 90})) << X << "," << Y;
+      if (X >= Y) {
+        ASSERT_EQ(Bytes(Pixel, Pixel + 3), (Bytes{uint8_t(8 * X), uint8_t(8 * Y), 90})) << X << "," << Y;
+      }
     }
 
   REQUIRE_MAGICK();
@@ -180,7 +182,9 @@ TEST(IconCodec, ThirtyTwoBitImagesWithoutAnAndMaskTakeTheirMaskFromAlpha) {
       const uint8_t* Theirs = Seen.data() + (Y * 32 + X) * 4;
       ASSERT_EQ(MaskBit(Image.Mask, X, Y), Theirs[3] == 0) << X << "," << Y;
       const uint8_t* Ours = Image.Color.Bits.data() + (31 - Y) * Image.Color.RowBytes() + 4 * X;
-      if (Theirs[3] != 0) ASSERT_EQ(Bytes(Ours, Ours + 3), (Bytes{Theirs[2], Theirs[1], Theirs[0]})) << X << "," << Y;
+      if (Theirs[3] != 0) {
+        ASSERT_EQ(Bytes(Ours, Ours + 3), (Bytes{Theirs[2], Theirs[1], Theirs[0]})) << X << "," << Y;
+      }
     }
 }
 
