@@ -615,6 +615,12 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
     Run.End.Assign(&FEndCentral);
     Run.End.EntriesThisDisk = 0;
     Run.End.TotalEntries = 0;
+    // What stands before the first entry (a self-extractor's program) stays in front;
+    // every offset written counts from the start of the new file.
+    uint64_t Front = FEndCentral.CentralOffset;
+    for (int I = 0; I < Count(); ++I) Front = std::min(Front, Entries(I).LocalHeaderOffset);
+    FArchive->Seek(0, base::TSeekOrigin::soBeginning);
+    WriteSplit(Run, *FArchive, static_cast<int64_t>(Front));
   }
 }
 

@@ -53,6 +53,23 @@ TEST_F(ZipToolCreate, TheArchiveIsNeverPackedIntoItself) {
   EXPECT_EQ(Shell("cd " + Temp.Path + "src && unzip -tq self.zip >/dev/null").Status, 0);
 }
 
+TEST_F(ZipToolCreate, AnUpdateKeepsTheProgramInFrontOfTheArchive) {
+  // A self-extractor: a program, then the archive; its offsets count from the start of
+  // the archive (as cat leaves them) or of the file (as zip -A makes them).
+  for (const char* Adjust : {"true", "zip -qA sfx.zip"}) {
+    SCOPED_TRACE(Adjust);
+    ASSERT_EQ(Run(std::string("rm -f sfx.zip plain.zip && head -c 3000 /dev/urandom > stub && cd src && zip -q ../plain.zip a.txt && "
+                  "cd .. && cat stub plain.zip > sfx.zip && ") + Adjust).Status, 0);
+    const TRun Made = Run("cd src && " + Ziptool("create ../sfx.zip d/n.txt"));
+    EXPECT_EQ(Made.Status, 0) << Made.Out;
+    EXPECT_EQ(Run("cmp -n 3000 stub sfx.zip").Status, 0);
+    const TRun Tested = Shell("cd " + Temp.Path + " && unzip -t sfx.zip 2>&1");
+    EXPECT_EQ(Tested.Status, 0) << Tested.Out;
+    EXPECT_EQ(Tested.Out.find("warning"), std::string::npos) << Tested.Out;
+    EXPECT_EQ(Names("sfx.zip"), "a.txt d/n.txt\n");
+  }
+}
+
 TEST_F(ZipToolCreate, AFifoIsReportedAndTheRunFinishes) {
   const TRun Made = Run("cd src && mkfifo pipe && " + Ziptool("create f.zip pipe a.txt"));
   EXPECT_EQ(Made.Status, 1);
