@@ -39,6 +39,13 @@ std::string FileNameOf(const std::string& Name) {
   return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
 }
 
+// The file Name leads to through symbolic links (Name itself when it leads nowhere):
+// an update through a link replaces that file and keeps the link.
+std::string LinkedFile(const std::string& Name) {
+  std::unique_ptr<char, decltype(&::free)> Real(::realpath(Name.c_str(), nullptr), &::free);
+  return Real ? std::string(Real.get()) : Name;
+}
+
 std::string TemporaryFolder() {
   const char* Dir = std::getenv("TMPDIR");
   return Dir && *Dir ? Dir : "/tmp";
@@ -601,7 +608,7 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
   const TMultiMode Mode = GetMultiMode();
   if (Mode == mmNone) {
     Run.OutputName = ZipName();
-    Run.Atomic = std::make_unique<base::TAtomicFileStream>(ZipName());
+    Run.Atomic = std::make_unique<base::TAtomicFileStream>(LinkedFile(ZipName()));
     Run.Owns(Run.Atomic->FileName());
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {

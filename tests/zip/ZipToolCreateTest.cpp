@@ -70,6 +70,18 @@ TEST_F(ZipToolCreate, AnUpdateKeepsTheProgramInFrontOfTheArchive) {
   }
 }
 
+TEST_F(ZipToolCreate, AnUpdateThroughALinkUpdatesWhatItLeadsToAndKeepsTheLink) {
+  TRun Made = Run("mkdir store && cd src && " + Ziptool("create ../store/real.zip a.txt"));
+  ASSERT_EQ(Made.Status, 0) << Made.Out;
+  ASSERT_EQ(Run("ln -s store/real.zip link.zip && ln -s link.zip chain.zip").Status, 0);
+  Made = Run("cd src && " + Ziptool("create ../chain.zip d/n.txt"));
+  EXPECT_EQ(Made.Status, 0) << Made.Out;
+  EXPECT_TRUE(std::filesystem::is_symlink(Temp.Path + "chain.zip"));
+  EXPECT_TRUE(std::filesystem::is_symlink(Temp.Path + "link.zip"));
+  EXPECT_EQ(Names("store/real.zip"), "a.txt d/n.txt\n");
+  EXPECT_EQ(Shell("ls " + Temp.Path + "store").Out, "real.zip\n");
+}
+
 TEST_F(ZipToolCreate, AFifoIsReportedAndTheRunFinishes) {
   const TRun Made = Run("cd src && mkfifo pipe && " + Ziptool("create f.zip pipe a.txt"));
   EXPECT_EQ(Made.Status, 1);
