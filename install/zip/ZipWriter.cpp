@@ -246,6 +246,9 @@ int TZipWriter::ZipFiles() {
         throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
     }
     if (Run.Files.Count() > 0) ExpandFilesList(Run);
+    // Refused before anything is written: more entries than the reader takes need Zip64.
+    if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
+      throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
     FDeflater.AllocateBuffers();
     OutputOpened = true;
     OpenOutputArchive(Run);
@@ -284,7 +287,6 @@ int TZipWriter::ZipFiles() {
       OnThisDisk = 0;
       if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
     }
-    if (Run.Entries.size() > 0xFFFF) throw EUnsupportedZip("More than 65535 entries need Zip64");
     Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
     Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
     Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
@@ -384,6 +386,20 @@ void TZipWriter::ExpandFilesList(TRun& Run) {
       Run.TotalBytes += Rec.Size;
     }
   }
+}
+
+size_t TZipWriter::EntriesAfterRun(const TRun& Run) const {
+  // Each name adds at most one entry, none when an existing entry has its name (that
+  // one is kept or replaced); existing entries stay one each.
+  std::set<std::string> Added;
+  for (int I = 0; I < Run.Files.Count(); ++I) {
+    const std::string& Name = Run.Files.Strings(I);
+    const std::string Stored = StoredNameOf(Name, FolderExists(Name));
+    if (!Stored.empty()) Added.insert(Lower(Stored));
+  }
+  if (!Run.Update) return Added.size();
+  for (int I = 0; I < Count(); ++I) Added.erase(Lower(Entries(I).FullName()));
+  return Added.size() + static_cast<size_t>(Count());
 }
 
 void TZipWriter::MergeExistingEntries(TRun& Run) {

@@ -81,6 +81,8 @@ class TZipWriter : public TZipReader {
   class TEntryStreams;
 
   void ExpandFilesList(TRun& Run);
+  // How many entries the archive would hold after the run, at most.
+  size_t EntriesAfterRun(const TRun& Run) const;
   void MergeExistingEntries(TRun& Run);
   bool MatchesEntry(const std::string& Name, const TZipHeaderInfo& Entry) const;
   std::string StoredPathOf(const std::string& Name) const;

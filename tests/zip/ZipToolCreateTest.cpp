@@ -82,6 +82,26 @@ TEST_F(ZipToolCreate, AnUpdateThroughALinkUpdatesWhatItLeadsToAndKeepsTheLink) {
   EXPECT_EQ(Shell("ls " + Temp.Path + "store").Out, "real.zip\n");
 }
 
+TEST_F(ZipToolCreate, AnArchiveOf65535EntriesIsRefusedBeforeAnythingIsWritten) {
+  // The folder and 65,533 empty files: 65,534 entries, the most without Zip64.
+  ASSERT_EQ(Run("python3 -c 'import os\nos.mkdir(\"many\")\n"
+                "for i in range(65533): open(\"many/f%d\" % i, \"w\").close()'").Status, 0);
+  TRun Made = Run(Ziptool("create w.zip many"));
+  EXPECT_EQ(Made.Status, 0) << Made.Out;
+  EXPECT_EQ(Shell(Ziptool("list " + Temp.Path + "w.zip") + " | wc -l").Out, "65534\n");
+  EXPECT_EQ(Shell("unzip -tq " + Temp.Path + "w.zip >/dev/null").Status, 0);
+  // One file more, as an update and as a new archive.
+  const std::string Refusal = ": An archive of 65535 entries or more needs Zip64, which is not supported\n";
+  Made = Run("touch many/extra && cp w.zip before.zip && " + Ziptool("create w.zip many"));
+  EXPECT_EQ(Made.Status, 1);
+  EXPECT_EQ(Made.Out, "ziptool: w.zip" + Refusal);
+  EXPECT_EQ(Run("cmp w.zip before.zip").Status, 0);
+  Made = Run(Ziptool("create new.zip many"));
+  EXPECT_EQ(Made.Status, 1);
+  EXPECT_EQ(Made.Out, "ziptool: new.zip" + Refusal);
+  EXPECT_EQ(Shell("ls " + Temp.Path).Out, "before.zip\nmany\nsrc\nw.zip\n");
+}
+
 TEST_F(ZipToolCreate, AFifoIsReportedAndTheRunFinishes) {
   const TRun Made = Run("cd src && mkfifo pipe && " + Ziptool("create f.zip pipe a.txt"));
   EXPECT_EQ(Made.Status, 1);
