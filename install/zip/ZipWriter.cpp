@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -73,6 +74,7 @@ struct TZipWriter::TRun {
   int64_t TotalBytes = 0;
   int64_t TotalDone = 0;
   int Added = 0;
+  bool NamesRefused = false;  // a name was reported as not added
 
   // The file being added.
   std::unique_ptr<TLFNFileStream> Source;
@@ -188,7 +190,19 @@ void TZipWriter::SetZipName(const std::string& Value) {
 }
 
 void TZipWriter::FailFile(const std::string& Name, const std::string& Reason) {
+  if (FRun) FRun->NamesRefused = true;
   if (OnFileNotAdded) OnFileNotAdded(this, Name, Reason);
+}
+
+bool TZipWriter::StatToAdd(const std::string& Name, TSourceFile& File) {
+  if (StatSourceFile(Name, File)) return true;
+  if (errno == ELOOP) {
+    FailFile(Name, "A loop of symbolic links");
+    return false;
+  }
+  if (FRun) FRun->NamesRefused = true;
+  if (OnNoSuchFile) OnNoSuchFile(this, Name);
+  return false;
 }
 
 std::string TZipWriter::VolumeName(int Volume) const {
@@ -226,6 +240,7 @@ bool TZipWriter::MatchesEntry(const std::string& Name, const TZipHeaderInfo& Ent
 }
 
 int TZipWriter::ZipFiles() {
+  struct TNothingAdded {};
   FCanceled = false;
   TRun Run;
   FRun = &Run;
@@ -260,6 +275,8 @@ int TZipWriter::ZipFiles() {
       if (StopNow) throw EUserCanceled("User canceled Zip operation.");
     }
     for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
+    // Names were given and none could be added: no empty archive is made.
+    if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) throw TNothingAdded();
 
     // Central directory, then the end record.
     Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
@@ -332,7 +349,11 @@ int TZipWriter::ZipFiles() {
     SetKeepZipOpen(SavedKeep);
     FRun = nullptr;
     CloseZip();
-    throw;
+    try {
+      throw;
+    } catch (const TNothingAdded&) {
+      return 0;
+    }
   }
   SetSortMode(SavedSort);
   SetKeepZipOpen(SavedKeep);
@@ -362,9 +383,8 @@ void TZipWriter::ExpandFilesList(TRun& Run) {
     }
     if (Name.find('/') == std::string::npos) Name = TZipReader::RootDir() + Name;
     TSourceFile File;
-    if (!StatSourceFile(Name, File)) {
+    if (!StatToAdd(Name, File)) {
       Files.Delete(I);
-      if (OnNoSuchFile) OnNoSuchFile(this, Name);
       continue;
     }
     if (!Fresh(Name, File.IsFolder)) {
@@ -425,10 +445,7 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
   const TMultiMode Mode = GetMultiMode();
   std::string Name = FileName;
   TSourceFile File;
-  if (!StatSourceFile(Name, File)) {
-    if (OnNoSuchFile) OnNoSuchFile(this, Name);
-    return false;
-  }
+  if (!StatToAdd(Name, File)) return false;
   const auto GiveUp = [&](const std::string& Reason) {
     Run.TotalBytes -= static_cast<int64_t>(File.Size);
     Run.Source.reset();

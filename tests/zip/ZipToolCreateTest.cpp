@@ -3,6 +3,8 @@
 // reported without being opened. Python's zipfile lists the results.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -38,6 +40,17 @@ TEST_F(ZipToolCreate, DotPacksTheFoldersContents) {
   EXPECT_EQ(Made.Status, 0) << Made.Out;
   EXPECT_EQ(Made.Out, "");
   EXPECT_EQ(Names("dot.zip"), "a.txt d/ d/n.txt\n");
+}
+
+TEST_F(ZipToolCreate, StoredNamesHaveNoEmptyComponent) {
+  TRun Made = Run("cd src && " + Ziptool("create ../dd.zip d/."));
+  EXPECT_EQ(Made.Status, 0) << Made.Out;
+  EXPECT_EQ(Names("dd.zip"), "d/ d/n.txt\n");
+  // An absolute name is stored from below the root.
+  Made = Run("cd src && " + Ziptool("create ../abs.zip \"$PWD/.\""));
+  EXPECT_EQ(Made.Status, 0) << Made.Out;
+  const std::string Top = Temp.Path.substr(1) + "src/";
+  EXPECT_EQ(Names("abs.zip"), Top + " " + Top + "a.txt " + Top + "d/ " + Top + "d/n.txt\n");
 }
 
 TEST_F(ZipToolCreate, TheArchiveIsNeverPackedIntoItself) {
@@ -100,6 +113,47 @@ TEST_F(ZipToolCreate, AnArchiveOf65535EntriesIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Made.Status, 1);
   EXPECT_EQ(Made.Out, "ziptool: new.zip" + Refusal);
   EXPECT_EQ(Shell("ls " + Temp.Path).Out, "before.zip\nmany\nsrc\nw.zip\n");
+}
+
+TEST_F(ZipToolCreate, NamesThatCannotBeAddedAreReportedAndAloneMakeNoArchive) {
+  ASSERT_EQ(Run("cd src && ln -s loop loop").Status, 0);
+  struct TCase {
+    std::string Names;
+    std::string Message;
+    std::string Stored;  // empty: no archive
+  };
+  const TCase Cases[] = {
+      {"\"\"", "ziptool: : no such file\n", ""},
+      {"loop", "ziptool: loop: A loop of symbolic links\n", ""},
+      {"missing a.txt", "ziptool: missing: no such file\n", "a.txt\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Names);
+    const TRun Made = Run("rm -f made.zip && cd src && " + Ziptool("create ../made.zip " + C.Names));
+    EXPECT_EQ(Made.Status, 1);
+    EXPECT_EQ(Made.Out, C.Message);
+    EXPECT_EQ(std::filesystem::exists(Temp.Path + "made.zip"), !C.Stored.empty());
+    if (!C.Stored.empty()) {
+      EXPECT_EQ(Names("made.zip"), C.Stored);
+    }
+  }
+  EXPECT_EQ(Shell("ls -A " + Temp.Path).Out, "made.zip\nsrc\n");  // no temporary file left
+}
+
+TEST_F(ZipToolCreate, AFolderThatCannotBeListedIsReported) {
+  // As root every folder can be listed: the run drops to an unprivileged user.
+  std::string As;
+  if (::geteuid() == 0) {
+    if (Run("command -v setpriv").Status != 0) GTEST_SKIP() << "running as root without setpriv";
+    As = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    ASSERT_EQ(Run("chmod -R a+rwX .").Status, 0);
+  }
+  ASSERT_EQ(Run("mkdir -p src/locked/inner && chmod 000 src/locked").Status, 0);
+  const TRun Made = Run("cd src && " + As + Ziptool("create ../l.zip ."));
+  Run("chmod 755 src/locked");
+  EXPECT_EQ(Made.Status, 1);
+  EXPECT_EQ(Made.Out, "ziptool: ./locked: cannot list the folder: Permission denied\n");
+  EXPECT_EQ(Names("l.zip"), "a.txt d/ d/n.txt locked/\n");
 }
 
 TEST_F(ZipToolCreate, AFifoIsReportedAndTheRunFinishes) {
