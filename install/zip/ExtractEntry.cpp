@@ -262,7 +262,8 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     return;
   }
 
-  if (!Path.FileName.empty()) {
+  const bool FolderEntry = Entry.FileName().empty();
+  if (!FolderEntry) {
     // A single archive is read whatever disk its entries name.
     if (Host.Volumes() > 1 && Entry.DiskNumberStart != Host.CurrentVolume()) {
       if (Entry.DiskNumberStart >= Host.Volumes()) {
@@ -296,7 +297,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   else
     Path.Folders.clear();
 
-  if (Path.FileName.empty()) {
+  if (FolderEntry) {
     if (Host.RecreateDirs()) {
       if (FolderFor(State, Path.Folders) < 0) {
         Fail(State, Host, FileIndex, FullName + ": cannot make the folder: " + ErrorText());
@@ -305,6 +306,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
       bool Skip = false;
       Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
     }
+    return;
+  }
+  if (Path.FileName.empty()) {
+    Fail(State, Host, FileIndex, FullName + ": refused, the entry has no name");
     return;
   }
 

@@ -74,7 +74,7 @@ class TExtractHost {
 void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex);
 
 // A stored name as it lands below the destination: its folders and its file name, which
-// is empty for a folder entry (the name ends in a separator or "."). "/" and "\" both
+// is empty when the name ends in a separator (a folder entry) or in ".". "/" and "\" both
 // separate folders (tools on other systems store "\"); "." and empty components are
 // dropped. The folders made and the file opened come from this split only.
 struct TEntryPath {
