@@ -275,6 +275,13 @@ TEST(Extract, BackslashSeparatesFoldersAsSlashDoes) {
     for (const auto& [Name, Data] : C.Files) Ended.push_back((T.Path / Name).string());
     EXPECT_EQ(R.Ended, Ended);
   }
+  // A folder entry stored with "\" is a folder entry.
+  TTempDir T;
+  PythonZip(T.Path / "f.zip", {{"e\\\\", "", 040755}, {"e\\\\f.txt", "f", 0644}});
+  TRun R = Extract(T.Path / "f.zip", T.Path / "out");
+  EXPECT_EQ(R.Result, 2);
+  EXPECT_TRUE(R.Failed.empty());
+  EXPECT_EQ(Tree(T.Path / "out"), (std::map<std::string, std::string>{{"e/f.txt", "f"}}));
 }
 
 TEST(Extract, NamesWithControlBytesAreRefused) {
