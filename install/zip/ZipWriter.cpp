@@ -1,6 +1,7 @@
 #include "install/zip/ZipWriter.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +41,11 @@ std::string FileNameOf(const std::string& Name) {
   return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
 }
 
-// The file Name leads to through symbolic links (Name itself when it leads nowhere):
-// an update through a link replaces that file and keeps the link.
+// The file a symbolic link Name leads to (Name itself when it is no link or leads
+// nowhere): an update through a link replaces that file and keeps the link.
 std::string LinkedFile(const std::string& Name) {
+  struct stat Link {};
+  if (::lstat(Name.c_str(), &Link) != 0 || !S_ISLNK(Link.st_mode)) return Name;
   std::unique_ptr<char, decltype(&::free)> Real(::realpath(Name.c_str(), nullptr), &::free);
   return Real ? std::string(Real.get()) : Name;
 }
