@@ -17,17 +17,23 @@ namespace ziptool {
 
 namespace {
 
-// The folder itself, then its contents in name order, sub-folders depth first.
-void AddTree(const std::string& Name, base::TStringList& Files) {
+// The folder itself, then its contents in name order, sub-folders depth first. A
+// folder that cannot be listed is reported and sets Status to 1.
+void AddTree(const std::string& Name, base::TStringList& Files, int& Status) {
   Files.Add(Name);
   std::error_code Error;
   if (std::filesystem::is_symlink(Name, Error) || !std::filesystem::is_directory(Name, Error)) return;
   std::vector<std::string> Children;
-  for (const auto& Entry : std::filesystem::directory_iterator(Name, Error))
-    Children.push_back(Entry.path().filename().string());
+  std::filesystem::directory_iterator Listing(Name, Error);
+  if (Error) {
+    Report(Name + ": cannot list the folder: " + Error.message());
+    Status = ExitRefused;
+    return;
+  }
+  for (const auto& Entry : Listing) Children.push_back(Entry.path().filename().string());
   std::sort(Children.begin(), Children.end());
   const std::string Prefix = Name.back() == '/' ? Name : Name + "/";
-  for (const std::string& Child : Children) AddTree(Prefix + Child, Files);
+  for (const std::string& Child : Children) AddTree(Prefix + Child, Files, Status);
 }
 
 bool ParseNumber(const std::string& Text, long long Low, long long High, long long& Value) {
@@ -43,6 +49,7 @@ int Create(const TArgs& Args) {
   const std::string Archive = Args[0];
   zip::TZipWriter Writer;
   base::TStringList Files;
+  int Status = ExitOk;
   for (size_t I = 1; I < Args.size(); ++I) {
     const std::string& A = Args[I];
     long long Value = 0;
@@ -61,12 +68,11 @@ int Create(const TArgs& Args) {
         Writer.MultiZipInfo().FirstBlockSize = Value;
       }
     } else {
-      AddTree(A, Files);
+      AddTree(A, Files, Status);
     }
   }
   if (Files.Count() == 0) return ExitUsage;
   return Guarded(Archive, [&] {
-    int Status = ExitOk;
     Writer.Loaded();
     Writer.SetStorePaths(true);
     Writer.SetDoProcessMessages(false);

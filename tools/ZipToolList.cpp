@@ -1,8 +1,10 @@
 // ziptool list ARCHIVE: one line per directory entry: method, compressed size,
-// uncompressed size, CRC-32 in hex and the name.
+// uncompressed size, CRC-32 in hex and the name as stored, each control byte shown as
+// \xNN (a name could carry terminal escapes).
 #include <cinttypes>
 #include <cstdio>
 
+#include "install/zip/ZipNames.h"
 #include "tools/ZipTool.h"
 
 namespace ziptool {
@@ -18,7 +20,7 @@ int List(const TArgs& Args) {
       char Numbers[80];
       std::snprintf(Numbers, sizeof Numbers, "%u %" PRIu64 " %" PRIu64 " %08x ", unsigned(E.CompressionMethod),
                     E.CompressedSize, E.UncompressedSize, unsigned(E.CRC32));
-      Out += Numbers + E.FullName() + '\n';
+      Out += Numbers + zip::PrintableName(E.FullName()) + '\n';
     }
     Reader.CloseZip();
     std::fwrite(Out.data(), 1, Out.size(), stdout);

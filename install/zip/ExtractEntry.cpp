@@ -30,17 +30,16 @@ class EWriteFailed : public base::Exception {
   using base::Exception::Exception;
 };
 
-// The folder below the destination named by Components[0..Count), made when missing;
-// a symbolic link on the way is refused, never followed. The state keeps it open for
-// the next entry. -1 on failure.
-int FolderFor(ExtractState& State, const std::vector<std::string>& Components, size_t Count) {
-  std::vector<std::string> Path(Components.begin(), Components.begin() + static_cast<ptrdiff_t>(Count));
+// The folder below the destination named by Path, made when missing; a symbolic link
+// on the way is refused, never followed. The state keeps it open for the next entry.
+// -1 on failure.
+int FolderFor(ExtractState& State, const std::vector<std::string>& Path) {
   if (State.LastFolder >= 0 && Path == State.LastPath) return State.LastFolder;
   if (State.LastFolder >= 0) ::close(State.LastFolder);
   State.LastFolder = -1;
   int Fd = ::dup(State.DestFolder);
   const int Flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  for (size_t I = 0; I < Count && Fd >= 0; ++I) {
+  for (size_t I = 0; I < Path.size() && Fd >= 0; ++I) {
     int Next = ::openat(Fd, Path[I].c_str(), Flags);
     if (Next < 0 && errno == ENOENT && (::mkdirat(Fd, Path[I].c_str(), 0777) == 0 || errno == EEXIST))
       Next = ::openat(Fd, Path[I].c_str(), Flags);
@@ -49,7 +48,7 @@ int FolderFor(ExtractState& State, const std::vector<std::string>& Components, s
   }
   if (Fd >= 0) {
     State.LastFolder = Fd;
-    State.LastPath = std::move(Path);
+    State.LastPath = Path;
   }
   return Fd;
 }
@@ -177,12 +176,22 @@ class TTempFile {
   bool FKept = false;
 };
 
-bool StartsWithNoCase(const std::string& Text, const std::string& Prefix) {
-  if (Text.size() < Prefix.size()) return false;
-  for (size_t I = 0; I < Prefix.size(); ++I)
-    if (std::tolower(static_cast<unsigned char>(Text[I])) != std::tolower(static_cast<unsigned char>(Prefix[I])))
-      return false;
+bool SameNoCase(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I]))) return false;
   return true;
+}
+
+// Folders without the leading ones that RootDir names (compared without regard to case).
+void StripRootDir(std::vector<std::string>& Folders, const std::string& RootDir) {
+  TEntryPath Root;
+  if (RootDir.empty() || SplitEntryPath(RootDir, Root) != TPathCheck::Below) return;
+  if (!Root.FileName.empty()) Root.Folders.push_back(Root.FileName);
+  if (Root.Folders.empty() || Root.Folders.size() > Folders.size()) return;
+  for (size_t I = 0; I < Root.Folders.size(); ++I)
+    if (!SameNoCase(Folders[I], Root.Folders[I])) return;
+  Folders.erase(Folders.begin(), Folders.begin() + static_cast<ptrdiff_t>(Root.Folders.size()));
 }
 
 // What a path below the destination is called in the events: DestDir, "/", the path.
@@ -191,9 +200,10 @@ std::string DestPrefix(const ExtractState& State) {
   return State.DestDir + '/';
 }
 
-std::string Joined(const std::vector<std::string>& Components, size_t Count) {
+// The folders, each followed by "/".
+std::string Joined(const std::vector<std::string>& Folders) {
   std::string Path;
-  for (size_t I = 0; I < Count; ++I) Path += (I == 0 ? "" : "/") + Components[I];
+  for (const std::string& Folder : Folders) Path += Folder + '/';
   return Path;
 }
 
@@ -212,22 +222,32 @@ void SkipEntryData(ExtractState& State, TExtractHost& Host) {
   --State.ExtractedCount;
 }
 
+// Why an encrypted entry did not decrypt.
+std::string PasswordFailure(const TExtractHost& Host) {
+  return Host.HasPassword() ? "wrong password" : "a password is needed";
+}
+
 }  // namespace
 
-bool SafeRelativePath(const std::string& Path, std::vector<std::string>& Components) {
-  Components.clear();
-  if (Path.empty() || Path[0] == '/' || Path[0] == '\\') return false;
-  if (Path.size() >= 2 && Path[1] == ':' && std::isalpha(static_cast<unsigned char>(Path[0]))) return false;
+TPathCheck SplitEntryPath(const std::string& Name, TEntryPath& Path) {
+  Path.Folders.clear();
+  Path.FileName.clear();
+  if (HoldsControlByte(Name)) return TPathCheck::ControlByte;
+  if (Name.empty() || Name[0] == '/' || Name[0] == '\\') return TPathCheck::LeavesDestination;
+  if (Name.size() >= 2 && Name[1] == ':' && std::isalpha(static_cast<unsigned char>(Name[0])))
+    return TPathCheck::LeavesDestination;
   size_t Start = 0;
-  while (Start <= Path.size()) {
-    size_t End = Path.find_first_of("/\\", Start);
-    if (End == std::string::npos) End = Path.size();
-    std::string Part = Path.substr(Start, End - Start);
-    if (Part == "..") return false;
-    if (!Part.empty() && Part != ".") Components.push_back(Part);
+  for (;;) {
+    const size_t End = Name.find_first_of(NameSeparators, Start);
+    const std::string Part = Name.substr(Start, End == std::string::npos ? std::string::npos : End - Start);
+    if (Part == "..") return TPathCheck::LeavesDestination;
+    if (End == std::string::npos) {
+      if (Part != ".") Path.FileName = Part;
+      return TPathCheck::Below;
+    }
+    if (!Part.empty() && Part != ".") Path.Folders.push_back(Part);
     Start = End + 1;
   }
-  return true;
 }
 
 void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
@@ -235,12 +255,15 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   TZipHeaderInfo& Entry = Host.CurrentEntry();
   Entry.Assign(&Host.Entry(FileIndex));
   const std::string FullName = Entry.FullName();
-  if (Entry.NameHoldsControlByte()) {
+  TEntryPath Path;
+  const TPathCheck Check = SplitEntryPath(FullName, Path);
+  if (Check == TPathCheck::ControlByte) {
     Fail(State, Host, FileIndex, PrintableName(FullName) + ": refused, the name holds a control byte");
     return;
   }
 
-  if (!Entry.FileName().empty()) {
+  const bool FolderEntry = Entry.FileName().empty();
+  if (!FolderEntry) {
     // A single archive is read whatever disk its entries name.
     if (Host.Volumes() > 1 && Entry.DiskNumberStart != Host.CurrentVolume()) {
       if (Entry.DiskNumberStart >= Host.Volumes()) {
@@ -265,33 +288,27 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     Archive.Seek(Skip, base::TSeekOrigin::soCurrent);
   }
 
-  // Where the entry goes, relative to the destination folder.
-  std::vector<std::string> Path;
-  if (!SafeRelativePath(FullName, Path)) {
+  if (Check == TPathCheck::LeavesDestination) {
     Fail(State, Host, FileIndex, FullName + ": refused, the path leaves the destination folder");
     return;
   }
-  std::string Folder = Entry.Directory();
-  if (Host.RecreateDirs() && !Host.RootDir().empty() && StartsWithNoCase(Folder, Host.RootDir()))
-    Folder = Folder.substr(Host.RootDir().size());
-  std::vector<std::string> Relative;
-  if (Host.RecreateDirs()) SafeRelativePath(Folder, Relative);
-  if (!Entry.FileName().empty() && !Path.empty()) Relative.push_back(Path.back());
-  size_t FolderCount = Entry.FileName().empty() ? Relative.size() : Relative.size() - 1;
+  if (Host.RecreateDirs())
+    StripRootDir(Path.Folders, Host.RootDir());
+  else
+    Path.Folders.clear();
 
-  if (Entry.FileName().empty()) {
+  if (FolderEntry) {
     if (Host.RecreateDirs()) {
-      if (FolderFor(State, Relative, FolderCount) < 0) {
+      if (FolderFor(State, Path.Folders) < 0) {
         Fail(State, Host, FileIndex, FullName + ": cannot make the folder: " + ErrorText());
         return;
       }
       bool Skip = false;
-      const std::string Made = Joined(Relative, FolderCount);
-      Host.StartUnZip(FileIndex, DestPrefix(State) + Made + (Made.empty() ? "" : "/"), Skip);
+      Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
     }
     return;
   }
-  if (Relative.empty()) {
+  if (Path.FileName.empty()) {
     Fail(State, Host, FileIndex, FullName + ": refused, the entry has no name");
     return;
   }
@@ -310,42 +327,50 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     }
     if (!Host.CheckPassword(FileIndex)) {
       SkipEntryData(State, Host);
-      Host.EntryFailed(FileIndex, FullName + ": wrong password");
+      Host.EntryFailed(FileIndex, FullName + ": " + PasswordFailure(Host));
       return;
     }
   }
   State.CompressedLeft = Entry.CompressedSize;
   State.UncompressedLeft = Entry.UncompressedSize;
 
-  std::string FName = DestPrefix(State) + Joined(Relative, Relative.size());
-  int Target = FolderFor(State, Relative, FolderCount);
+  std::string FName = DestPrefix(State) + Joined(Path.Folders) + Path.FileName;
+  int Target = FolderFor(State, Path.Folders);
   if (Target < 0) {
     Fail(State, Host, FileIndex, FullName + ": cannot make its folder: " + ErrorText());
     return;
   }
   struct stat Existing;
-  if (::fstatat(Target, Relative.back().c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (::fstatat(Target, Path.FileName.c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0) {
     const std::string Asked = FName;
     if (!Host.ConfirmOverwrite(FileIndex, FName)) {
       SkipEntryData(State, Host);
       return;
     }
-    // The handler gave another name, which must lie below the destination.
+    // The handler gave another name, which must lie below the destination; repeated
+    // separators after it are one.
     if (FName != Asked) {
       const std::string Prefix = DestPrefix(State);
-      if (FName.compare(0, Prefix.size(), Prefix) != 0 || !SafeRelativePath(FName.substr(Prefix.size()), Relative) ||
-          Relative.empty()) {
+      const size_t Below = FName.compare(0, Prefix.size(), Prefix) == 0 ? FName.find_first_not_of('/', Prefix.size())
+                                                                          : std::string::npos;
+      const TPathCheck Renamed =
+          Below == std::string::npos ? TPathCheck::LeavesDestination : SplitEntryPath(FName.substr(Below), Path);
+      if (Renamed == TPathCheck::ControlByte) {
+        Fail(State, Host, FileIndex, PrintableName(FName) + ": refused, the name holds a control byte");
+        return;
+      }
+      if (Renamed != TPathCheck::Below || Path.FileName.empty()) {
         Fail(State, Host, FileIndex, FName + ": refused, the path leaves the destination folder");
         return;
       }
-      Target = FolderFor(State, Relative, Relative.size() - 1);
+      Target = FolderFor(State, Path.Folders);
       if (Target < 0) {
         Fail(State, Host, FileIndex, FName + ": cannot make its folder: " + ErrorText());
         return;
       }
     }
   }
-  const std::string Name = Relative.back();
+  const std::string& Name = Path.FileName;
 
   TTempFile Temp(Target, Name, State.TempCounter);
   if (Temp.Fd() < 0) {
@@ -393,7 +418,11 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     } else {
       Host.BadCRC(CalcCRC, Entry.CRC32, FileIndex);
     }
-    if (!State.Retry) Fail(State, Host, FileIndex, FullName + ": damaged data (CRC or size does not match)");
+    if (!State.Retry)
+      Fail(State, Host, FileIndex,
+           FullName + ": " +
+               (Entry.Encrypted() && !Host.HasPassword() ? PasswordFailure(Host)
+                                                          : std::string("damaged data (CRC or size does not match)")));
     return;
   }
 

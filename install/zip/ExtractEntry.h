@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "install/zip/ExtractState.h"
 #include "install/zip/ZipRecords.h"
@@ -45,6 +46,8 @@ class TExtractHost {
   // Reads and checks the encryption header at the archive's position (taking 12 from
   // the current entry's compressed size); false when it was skipped (OnSkippingFile).
   virtual bool CheckPassword(int FileIndex) = 0;
+  // False while the password is empty: an encrypted entry then needs one.
+  virtual bool HasPassword() const = 0;
   virtual void DecryptBuffer(uint8_t* Data, size_t Count) = 0;
   // Once per input chunk: pumps messages and raises EUserCanceled on a cancel request.
   virtual void CheckCancel() = 0;
@@ -70,9 +73,17 @@ class TExtractHost {
 // EUserCanceled and EFatalUnzipError leave it after the temporary file is removed.
 void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex);
 
-// The entry's path below the destination as folders and a name, "." components
-// dropped; false for an absolute path, a drive prefix or a ".." component ("\"
-// counting as a separator).
-bool SafeRelativePath(const std::string& Path, std::vector<std::string>& Components);
+// A stored name as it lands below the destination: its folders and its file name, which
+// is empty when the name ends in a separator (a folder entry) or in ".". "/" and "\" both
+// separate folders (tools on other systems store "\"); "." and empty components are
+// dropped. The folders made and the file opened come from this split only.
+struct TEntryPath {
+  std::vector<std::string> Folders;
+  std::string FileName;
+};
+enum class TPathCheck { Below, ControlByte, LeavesDestination };
+// LeavesDestination for an absolute name, a drive prefix or a ".." component;
+// ControlByte for a NUL or another byte below 0x20 in any component.
+TPathCheck SplitEntryPath(const std::string& Name, TEntryPath& Path);
 
 }  // namespace zip

@@ -82,13 +82,11 @@ std::string SafeStoredName(const std::string& Name) {
     size_t End = Name.find_first_of("/\\", Start);
     if (End == std::string::npos) End = Name.size();
     const std::string Part = Name.substr(Start, End - Start);
-    const bool Separator = End < Name.size();
-    if (!Part.empty() && Part != "." && Part != "..") {
-      Result += Part;
-      if (Separator) Result += '/';
-    }
+    if (!Part.empty() && Part != "." && Part != "..") Result += (Result.empty() ? "" : "/") + Part;
     Start = End + 1;
   }
+  // A separator that ends Name stays; a dropped part leaves none ("d/." is "d").
+  if (!Result.empty() && Name.find_last_of("/\\") == Name.size() - 1) Result += '/';
   return Result;
 }
 

@@ -31,7 +31,7 @@ struct TSourceFile {
   TFileIdentity Identity;
 };
 
-// False when Name names nothing.
+// False when Name names nothing; errno says why.
 bool StatSourceFile(const std::string& Name, TSourceFile& File);
 // The identity of the file Name leads to; false when it names nothing.
 bool FileIdentityOf(const std::string& Name, TFileIdentity& Identity);

@@ -1,5 +1,5 @@
 // Entry names as the zip format stores them: UTF-8 when flag bit 11 is set, else the
-// DOS code page 437. Names in memory are UTF-8 with "/" between folders.
+// DOS code page 437. Names in memory are UTF-8, kept as stored.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 namespace zip {
 
 constexpr uint16_t UTF8NameFlag = 0x0800;
+// What separates folders in a stored name: tools on other systems store "\".
+constexpr char NameSeparators[] = "/\\";
 
 // Bytes 0 to 127 stay as they are; the upper half maps as the DOS code page does.
 std::string Cp437ToUtf8(const std::string& Bytes);

@@ -126,7 +126,7 @@ void TZipHeaderInfo::AssignTo(base::TPersistent* Dest) const {
 void TZipHeaderInfo::SetName(const std::string& RawName) {
   FRawName = RawName;
   const std::string Full = DecodeEntryName(RawName, Flag);
-  const size_t Slash = Full.rfind('/');
+  const size_t Slash = Full.find_last_of(NameSeparators);
   FDirectory = Slash == std::string::npos ? std::string() : Full.substr(0, Slash + 1);
   FFileName = Slash == std::string::npos ? Full : Full.substr(Slash + 1);
 }
@@ -137,10 +137,6 @@ void TZipHeaderInfo::EncodeName() {
     Flag &= uint16_t(~UTF8NameFlag);
   else
     Flag |= UTF8NameFlag;
-}
-
-bool TZipHeaderInfo::NameHoldsControlByte() const {
-  return HoldsControlByte(FDirectory) || HoldsControlByte(FFileName);
 }
 
 void TZipHeaderInfo::SetFileName(const std::string& Value) {

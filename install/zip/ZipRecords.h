@@ -90,15 +90,13 @@ class TZipHeaderInfo : public base::TPersistent {
   void Assign(const base::TPersistent* Source) override;
   void AssignTo(base::TPersistent* Dest) const override;
 
-  // The name without folder, and the folder part (empty or ending in "/"), UTF-8.
+  // The name without folder, and the folder part (empty or ending in "/" or "\"), UTF-8.
   const std::string& FileName() const { return FFileName; }
   const std::string& Directory() const { return FDirectory; }
   void SetFileName(const std::string& Value);
   // A non-empty value without a final "/" gets one.
   void SetDirectory(const std::string& Value);
   std::string FullName() const { return FDirectory + FFileName; }
-  // The name holds a NUL or another byte below 0x20; such an entry is never extracted.
-  bool NameHoldsControlByte() const;
   // The name's bytes as stored: kept from reading until the name changes, then ASCII
   // as is or else UTF-8 with flag bit 11 set.
   const std::string& RawName() const { return FRawName; }

@@ -29,6 +29,7 @@ class TZipReader::TUnZipHost final : public TExtractHost {
   bool CanAskForVolumes() const override { return static_cast<bool>(Z.OnGetNextDisk); }
   void GetNextDisk(int Disk) override { Z.GetNextDisk(Disk); }
   bool CheckPassword(int FileIndex) override { return Z.CheckPassword(FileIndex); }
+  bool HasPassword() const override { return !Z.Password().empty(); }
   void DecryptBuffer(uint8_t* Data, size_t Count) override { Z.DecryptBuffer(Data, Count); }
   void CheckCancel() override { Z.CheckCancel("User aborted operation"); }
   bool ConfirmOverwrite(int FileIndex, std::string& FName) override;

@@ -1,9 +1,11 @@
 #include "install/zip/ZipWriter.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -39,6 +41,15 @@ std::string FileNameOf(const std::string& Name) {
   return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
 }
 
+// The file a symbolic link Name leads to (Name itself when it is no link or leads
+// nowhere): an update through a link replaces that file and keeps the link.
+std::string LinkedFile(const std::string& Name) {
+  struct stat Link {};
+  if (::lstat(Name.c_str(), &Link) != 0 || !S_ISLNK(Link.st_mode)) return Name;
+  std::unique_ptr<char, decltype(&::free)> Real(::realpath(Name.c_str(), nullptr), &::free);
+  return Real ? std::string(Real.get()) : Name;
+}
+
 std::string TemporaryFolder() {
   const char* Dir = std::getenv("TMPDIR");
   return Dir && *Dir ? Dir : "/tmp";
@@ -66,6 +77,7 @@ struct TZipWriter::TRun {
   int64_t TotalBytes = 0;
   int64_t TotalDone = 0;
   int Added = 0;
+  bool NamesRefused = false;  // a name was reported as not added
 
   // The file being added.
   std::unique_ptr<TLFNFileStream> Source;
@@ -181,7 +193,19 @@ void TZipWriter::SetZipName(const std::string& Value) {
 }
 
 void TZipWriter::FailFile(const std::string& Name, const std::string& Reason) {
+  if (FRun) FRun->NamesRefused = true;
   if (OnFileNotAdded) OnFileNotAdded(this, Name, Reason);
+}
+
+bool TZipWriter::StatToAdd(const std::string& Name, TSourceFile& File) {
+  if (StatSourceFile(Name, File)) return true;
+  if (errno == ELOOP) {
+    FailFile(Name, "A loop of symbolic links");
+    return false;
+  }
+  if (FRun) FRun->NamesRefused = true;
+  if (OnNoSuchFile) OnNoSuchFile(this, Name);
+  return false;
 }
 
 std::string TZipWriter::VolumeName(int Volume) const {
@@ -219,6 +243,7 @@ bool TZipWriter::MatchesEntry(const std::string& Name, const TZipHeaderInfo& Ent
 }
 
 int TZipWriter::ZipFiles() {
+  struct TNothingAdded {};
   FCanceled = false;
   TRun Run;
   FRun = &Run;
@@ -239,6 +264,9 @@ int TZipWriter::ZipFiles() {
         throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
     }
     if (Run.Files.Count() > 0) ExpandFilesList(Run);
+    // Refused before anything is written: more entries than the reader takes need Zip64.
+    if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
+      throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
     FDeflater.AllocateBuffers();
     OutputOpened = true;
     OpenOutputArchive(Run);
@@ -250,6 +278,8 @@ int TZipWriter::ZipFiles() {
       if (StopNow) throw EUserCanceled("User canceled Zip operation.");
     }
     for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
+    // Names were given and none could be added: no empty archive is made.
+    if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) throw TNothingAdded();
 
     // Central directory, then the end record.
     Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
@@ -277,7 +307,6 @@ int TZipWriter::ZipFiles() {
       OnThisDisk = 0;
       if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
     }
-    if (Run.Entries.size() > 0xFFFF) throw EUnsupportedZip("More than 65535 entries need Zip64");
     Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
     Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
     Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
@@ -323,7 +352,11 @@ int TZipWriter::ZipFiles() {
     SetKeepZipOpen(SavedKeep);
     FRun = nullptr;
     CloseZip();
-    throw;
+    try {
+      throw;
+    } catch (const TNothingAdded&) {
+      return 0;
+    }
   }
   SetSortMode(SavedSort);
   SetKeepZipOpen(SavedKeep);
@@ -353,9 +386,8 @@ void TZipWriter::ExpandFilesList(TRun& Run) {
     }
     if (Name.find('/') == std::string::npos) Name = TZipReader::RootDir() + Name;
     TSourceFile File;
-    if (!StatSourceFile(Name, File)) {
+    if (!StatToAdd(Name, File)) {
       Files.Delete(I);
-      if (OnNoSuchFile) OnNoSuchFile(this, Name);
       continue;
     }
     if (!Fresh(Name, File.IsFolder)) {
@@ -377,6 +409,20 @@ void TZipWriter::ExpandFilesList(TRun& Run) {
       Run.TotalBytes += Rec.Size;
     }
   }
+}
+
+size_t TZipWriter::EntriesAfterRun(const TRun& Run) const {
+  // Each name adds at most one entry, none when an existing entry has its name (that
+  // one is kept or replaced); existing entries stay one each.
+  std::set<std::string> Added;
+  for (int I = 0; I < Run.Files.Count(); ++I) {
+    const std::string& Name = Run.Files.Strings(I);
+    const std::string Stored = StoredNameOf(Name, FolderExists(Name));
+    if (!Stored.empty()) Added.insert(Lower(Stored));
+  }
+  if (!Run.Update) return Added.size();
+  for (int I = 0; I < Count(); ++I) Added.erase(Lower(Entries(I).FullName()));
+  return Added.size() + static_cast<size_t>(Count());
 }
 
 void TZipWriter::MergeExistingEntries(TRun& Run) {
@@ -402,10 +448,7 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
   const TMultiMode Mode = GetMultiMode();
   std::string Name = FileName;
   TSourceFile File;
-  if (!StatSourceFile(Name, File)) {
-    if (OnNoSuchFile) OnNoSuchFile(this, Name);
-    return false;
-  }
+  if (!StatToAdd(Name, File)) return false;
   const auto GiveUp = [&](const std::string& Reason) {
     Run.TotalBytes -= static_cast<int64_t>(File.Size);
     Run.Source.reset();
@@ -601,7 +644,7 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
   const TMultiMode Mode = GetMultiMode();
   if (Mode == mmNone) {
     Run.OutputName = ZipName();
-    Run.Atomic = std::make_unique<base::TAtomicFileStream>(ZipName());
+    Run.Atomic = std::make_unique<base::TAtomicFileStream>(LinkedFile(ZipName()));
     Run.Owns(Run.Atomic->FileName());
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {
@@ -615,6 +658,12 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
     Run.End.Assign(&FEndCentral);
     Run.End.EntriesThisDisk = 0;
     Run.End.TotalEntries = 0;
+    // What stands before the first entry (a self-extractor's program) stays in front;
+    // every offset written counts from the start of the new file.
+    uint64_t Front = FEndCentral.CentralOffset;
+    for (int I = 0; I < Count(); ++I) Front = std::min(Front, Entries(I).LocalHeaderOffset);
+    FArchive->Seek(0, base::TSeekOrigin::soBeginning);
+    WriteSplit(Run, *FArchive, static_cast<int64_t>(Front));
   }
 }
 

@@ -20,13 +20,16 @@ namespace zip {
 
 enum TZipAction : uint8_t { zaUpdate, zaReplace, zaFreshen };
 
+struct TSourceFile;
+
 class TZipWriter : public TZipReader {
  public:
   ANIMORA_CLASS(TZipWriter)
   TZipWriter();
   ~TZipWriter() override;
 
-  // The run: returns the number of files added or replacing entries.
+  // The run: returns the number of files added or replacing entries. When names were
+  // reported as not added and no entry is left, no new archive is made.
   int ZipFiles();
   // Writes a pending comment change into the archive before the name changes.
   void SetZipName(const std::string& Value) override;
@@ -81,6 +84,8 @@ class TZipWriter : public TZipReader {
   class TEntryStreams;
 
   void ExpandFilesList(TRun& Run);
+  // How many entries the archive would hold after the run, at most.
+  size_t EntriesAfterRun(const TRun& Run) const;
   void MergeExistingEntries(TRun& Run);
   bool MatchesEntry(const std::string& Name, const TZipHeaderInfo& Entry) const;
   std::string StoredPathOf(const std::string& Name) const;
@@ -101,6 +106,9 @@ class TZipWriter : public TZipReader {
   uint8_t EncryptByte(TRun& Run, uint8_t Value);
   std::string VolumeName(int Volume) const;
   void FailFile(const std::string& Name, const std::string& Reason);
+  // Stats a name to add; one that leads nowhere is reported (OnNoSuchFile, or a loop of
+  // symbolic links through OnFileNotAdded).
+  bool StatToAdd(const std::string& Name, TSourceFile& File);
 
   int FPackLevel = 6;
   bool FRecurse = false;

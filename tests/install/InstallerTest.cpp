@@ -312,6 +312,29 @@ TEST_F(InstallerTest, ASecondInstallationNumbersTheEntryAndStartsTheEditorInItsF
   EXPECT_EQ(FStarts[1].WorkFolder, Folder);
 }
 
+TEST_F(InstallerTest, NamesWithBackslashesInstallIntoTheirFolders) {
+  // Tools on other systems store "\" between folders; such names must not land on one
+  // another.
+  MakeArchive(ArchiveName(), EditorFiles());
+  const std::string Append = "python3 -c 'import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], \"a\") as z:\n"
+                             "  [z.writestr(n, d) for n, d in ((\"d1\\\\same.txt\", \"ONE\"), "
+                             "(\"d2\\\\same.txt\", \"TWO\"), (\"x/y\\\\z.txt\", \"Z\"))]' '" +
+                             ArchiveName() + "'";
+  ASSERT_EQ(std::system(Append.c_str()), 0);
+  const std::string Folder = FRoot + "/Animora";
+  auto Form = MakeForm();
+  ToFolderPage(Form.get(), Folder);
+  TScriptedDialogs Dialogs({Press(ui::mrCancel)});
+  Button(Form.get(), "NextButton")->click();
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  EXPECT_EQ(Dialogs.Calls()[0].Text, "Installation complete. Run Veltrane Animora?");
+  EXPECT_EQ(FileText(Folder + "/d1/same.txt"), "ONE");
+  EXPECT_EQ(FileText(Folder + "/d2/same.txt"), "TWO");
+  EXPECT_EQ(FileText(Folder + "/x/y/z.txt"), "Z");
+  EXPECT_FALSE(fs::exists(Folder + "/same.txt"));
+}
+
 TEST_F(InstallerTest, ADesktopEntryThatCannotBeWrittenIsReported) {
   MakeArchive(ArchiveName(), EditorFiles());
   auto Form = MakeForm(FRoot + "/no such desktop");

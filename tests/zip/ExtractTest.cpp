@@ -253,6 +253,37 @@ TEST(Extract, PathsNeverLeaveTheDestination) {
   EXPECT_EQ(Top, (std::vector<std::string>{"dest", "outside", "p.zip", "p.zip.py"}));
 }
 
+TEST(Extract, BackslashSeparatesFoldersAsSlashDoes) {
+  // Python's zipfile wrote "d1\same.txt", "d2\same.txt" and "x/y\z.txt".
+  const fs::path Archive = fs::path(std::getenv("ANIMORA_TEST_DATA")) / "zip" / "backslash-names.zip";
+  struct TCase {
+    std::string RootDir;
+    std::map<std::string, std::string> Files;
+  };
+  const TCase Cases[] = {
+      {"", {{"d1/same.txt", "ONE"}, {"d2/same.txt", "TWO"}, {"x/y/z.txt", "Z"}}},
+      {"X\\Y", {{"d1/same.txt", "ONE"}, {"d2/same.txt", "TWO"}, {"z.txt", "Z"}}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.RootDir);
+    TTempDir T;
+    TRun R = Extract(Archive, T.Path, "", [&](zip::TZipReader& Z) { Z.SetRootDir(C.RootDir); });
+    EXPECT_EQ(R.Result, 3);
+    EXPECT_TRUE(R.Failed.empty());
+    EXPECT_EQ(Tree(T.Path), C.Files);
+    std::vector<std::string> Ended;
+    for (const auto& [Name, Data] : C.Files) Ended.push_back((T.Path / Name).string());
+    EXPECT_EQ(R.Ended, Ended);
+  }
+  // A folder entry stored with "\" is a folder entry.
+  TTempDir T;
+  PythonZip(T.Path / "f.zip", {{"e\\\\", "", 040755}, {"e\\\\f.txt", "f", 0644}});
+  TRun R = Extract(T.Path / "f.zip", T.Path / "out");
+  EXPECT_EQ(R.Result, 2);
+  EXPECT_TRUE(R.Failed.empty());
+  EXPECT_EQ(Tree(T.Path / "out"), (std::map<std::string, std::string>{{"e/f.txt", "f"}}));
+}
+
 TEST(Extract, NamesWithControlBytesAreRefused) {
   // Past the NUL the file system sees "..", which the path check never saw.
   TTempDir T;
@@ -371,6 +402,9 @@ TEST(Extract, EventsNameTheDestinationFolderFolderAndName) {
     std::vector<std::string> Failed;
   };
   const TCase Cases[] = {{Out + "/d/renamed.txt", {}},
+                         {Out + "//twice.txt", {}},
+                         {Out + "/d/.//./thrice.txt", {}},
+                         {Out + "//../elsewhere.txt", {Out + "//../elsewhere.txt: refused, the path leaves the destination folder"}},
                          {(T.Path / "elsewhere.txt").string(),
                           {(T.Path / "elsewhere.txt").string() + ": refused, the path leaves the destination folder"}}};
   for (const TCase& C : Cases) {
@@ -386,7 +420,7 @@ TEST(Extract, EventsNameTheDestinationFolderFolderAndName) {
     EXPECT_EQ(Asked, (std::vector<std::string>{Out + "/d/x.txt", Out + "/top.txt"}));
     EXPECT_EQ(R.Failed, C.Failed);
   }
-  EXPECT_EQ(ReadFile(Out + "/d/renamed.txt"), "x");
+  for (const char* Renamed : {"/d/renamed.txt", "/twice.txt", "/d/thrice.txt"}) EXPECT_EQ(ReadFile(Out + Renamed), "x");
   EXPECT_FALSE(fs::exists(T.Path / "elsewhere.txt"));
 }
 

@@ -186,6 +186,7 @@ TEST_F(ZipPeers, ExtractSaysWhyEachEntryFailedOnce) {
   };
   const TCase Cases[] = {
       {"crypt_zero.zip out1 --password perl", "ziptool: zero: wrong password\n"},
+      {"crypt_zero.zip out5", "ziptool: zero: a password is needed\n"},
       {"damaged.zip out2 --password 12345", "ziptool: zero: damaged data (CRC or size does not match)\n"},
       {"methods.zip out3",
        "ziptool: b.txt: unknown compression method 12\nziptool: l.txt: unknown compression method 14\n"
@@ -199,6 +200,18 @@ TEST_F(ZipPeers, ExtractSaysWhyEachEntryFailedOnce) {
     EXPECT_EQ(Result.Out, C.Messages);
   }
   EXPECT_EQ(Shell("cat " + At("out3/ok.txt")).Out, "ok");
+}
+
+TEST_F(ZipPeers, ListShowsNamesAsStoredWithControlBytesEscaped) {
+  const std::string Backslashes = std::string(std::getenv("ANIMORA_TEST_DATA")) + "/zip/backslash-names.zip";
+  Make("python3 -c 'import zipfile\n"
+       "with zipfile.ZipFile(\"esc.zip\", \"w\") as z:\n"
+       "  z.writestr(\"red\\x1b[31m.txt\", \"\")\n"
+       "  z.writestr(\"bell\\x07/tab\\tend\", \"\")'");
+  EXPECT_EQ(Shell(Ziptool("list " + At("esc.zip"))).Out,
+            "0 0 0 00000000 red\\x1B[31m.txt\n0 0 0 00000000 bell\\x07/tab\\x09end\n");
+  EXPECT_EQ(Shell(Ziptool("list " + Backslashes)).Out,
+            "0 3 3 eccbc47b d1\\same.txt\n0 3 3 876dc8ec d2\\same.txt\n0 1 1 59bc5767 x/y\\z.txt\n");
 }
 
 // The Go source's archive/zip test archives list as zipfile lists them, or are refused

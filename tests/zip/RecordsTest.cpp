@@ -159,7 +159,7 @@ TEST(Entry, StoredNamesDecodeByFlagAndKeepTheirBytes) {
     Record[8] = uint8_t(C.Flags), Record[9] = uint8_t(C.Flags >> 8);
     TZipHeaderInfo E;
     E.SetFromCentral(Record, C.Raw);
-    EXPECT_EQ(E.FileName(), C.Name);
+    EXPECT_EQ(E.FullName(), C.Name);
     EXPECT_EQ(E.RawName(), C.Raw);
     EXPECT_EQ(E.Flag, C.Flags);
   }
@@ -239,6 +239,28 @@ TEST(Entry, SizesBeyondThirtyTwoBitsAreRefusedOnWrite) {
   EXPECT_THROW(E.WriteCentral(S), zip::EUnsupportedZip);
   EXPECT_THROW(E.WriteLocal(S), zip::EUnsupportedZip);
   EXPECT_EQ(S.Size(), 0);
+}
+
+TEST(Entry, StoredNamesSplitAtEitherSeparator) {
+  const struct {
+    const char* Stored;
+    const char* Directory;
+    const char* FileName;
+  } Cases[] = {{"plain", "", "plain"},          {"a/b", "a/", "b"},   {"d1\\same.txt", "d1\\", "same.txt"},
+               {"x/y\\z.txt", "x/y\\", "z.txt"}, {"d\\", "d\\", ""}, {"a\\b/", "a\\b/", ""}};
+  for (const auto& C : Cases) {
+    TZipHeaderInfo Written;
+    Written.SetFileName(C.Stored);
+    TMemoryStream S;
+    Written.WriteCentral(S);
+    S.SetPosition(0);
+    TZipHeaderInfo R;
+    base::TStream* Stream = &S;
+    ASSERT_TRUE(R.ReadCentral(Stream, nullptr));
+    EXPECT_EQ(R.Directory(), C.Directory) << C.Stored;
+    EXPECT_EQ(R.FileName(), C.FileName) << C.Stored;
+    EXPECT_EQ(R.FullName(), C.Stored);
+  }
 }
 
 TEST(Entry, SetDirectoryAndAssign) {

@@ -18,7 +18,9 @@ TEST(SourceFiles, StoredNamesStayInsideTheDestination) {
   } Cases[] = {{"a.txt", "a.txt"},        {"/etc/passwd", "etc/passwd"}, {"../../x", "x"},
                {"./a/./b", "a/b"},        {"a/../b", "a/b"},             {"dir/", "dir/"},
                {"a//b", "a/b"},           {"a\\..\\b", "a/b"},           {"..", ""},
-               {"/", ""},                 {"...", "..."},                {".hidden/f", ".hidden/f"}};
+               {"/", ""},                 {"...", "..."},                {".hidden/f", ".hidden/f"},
+               {"d/.", "d"},              {"/abs/d/./.", "abs/d"},       {"d/./", "d/"},
+               {"d/..", "d"}};
   for (const auto& C : Cases) EXPECT_EQ(zip::SafeStoredName(C.Name), C.Stored) << C.Name;
 }
 
