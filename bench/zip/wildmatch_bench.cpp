@@ -46,6 +46,7 @@ std::vector<TCase> Cases() {
     Short.push_back("anim/frames/frame" + std::to_string(I) + (I % 3 ? ".GIF" : ".png"));
   const std::string Long(65535, 'a');
   return {{"short *.gif", "*.gif", Short},
+          {"short anim/frames/frame1*", "anim/frames/frame1*", Short},
           {"short a*/*[0-4]?.g*", "a*/*[0-4]?.g*", Short},
           {"65535 *a*a*b", "*a*a*b", {Long, Long + "b"}},
           {"65535 *a*a*a*a*a*a*a*a*b", "*a*a*a*a*a*a*a*a*b", {Long}}};

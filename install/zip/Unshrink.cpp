@@ -12,15 +12,16 @@ namespace {
 constexpr unsigned MaxCodeSize = 13;
 constexpr int TableSize = 1 << MaxCodeSize;
 constexpr int16_t FreeCode = -1;
-// A code taken by a definition that would have made it its own ancestor: it holds no
-// string, and data that uses it is invalid.
-constexpr int16_t NoString = -2;
 constexpr uint32_t ControlCode = 256;
 constexpr int FirstFree = 257;
 
 struct TShrinkTable {
   std::array<int16_t, TableSize> Prefix;
   std::array<uint8_t, TableSize> Suffix;
+  // A code defined as its own ancestor: its prefix chain goes round, so it holds no
+  // string and data that uses it is invalid. The prefix is kept, so that the partial
+  // clear sees the code extended (by itself, or by the codes on its round) and keeps it.
+  std::array<bool, TableSize> Looped{};
   // The partial clear marks leaves here, so no prefix changes while the scan reads it.
   std::array<bool, TableSize> Leaf;
   std::array<uint8_t, TableSize> Stack;
@@ -37,7 +38,7 @@ struct TShrinkTable {
 
   // Whether the prefix chain from Code reaches Target (Code itself included).
   bool Reaches(uint32_t Code, int Target) const {
-    while (Code >= ControlCode && static_cast<int>(Code) != Target && Prefix[Code] >= 0)
+    while (Code >= ControlCode && static_cast<int>(Code) != Target && Prefix[Code] >= 0 && !Looped[Code])
       Code = static_cast<uint32_t>(Prefix[Code]);
     return static_cast<int>(Code) == Target;
   }
@@ -106,7 +107,7 @@ int UnshrinkEntry(TBitInput& Input, TOutputWindow& Output, uint64_t Size) {
     // yet defined does; a string longer than the stack is invalid, which also ends any
     // walk that would go round.
     while (Walk >= ControlCode) {
-      if (Top == 1 || Table->Prefix[Walk] == NoString) return drInvalidData;
+      if (Top == 1 || Table->Looped[Walk]) return drInvalidData;
       if (Table->IsFree(Walk)) {
         Table->Stack[--Top] = Lead;
         Walk = Previous;
@@ -121,9 +122,9 @@ int UnshrinkEntry(TBitInput& Input, TOutputWindow& Output, uint64_t Size) {
 
     if (Table->NextFree < TableSize) {
       // The new string extends the previous code even when a partial clear has just
-      // freed it; only a code that would become its own ancestor is left without one.
-      const bool Loops = Table->Reaches(Previous, Table->NextFree);
-      Table->Prefix[Table->NextFree] = Loops ? NoString : static_cast<int16_t>(Previous);
+      // freed it; only a code that becomes its own ancestor is left without one.
+      Table->Looped[Table->NextFree] = Table->Reaches(Previous, Table->NextFree);
+      Table->Prefix[Table->NextFree] = static_cast<int16_t>(Previous);
       Table->Suffix[Table->NextFree] = Lead;
       Table->FindNextFree(Table->NextFree + 1);
     }

@@ -9,13 +9,60 @@ namespace zip {
 
 namespace {
 
+char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? char(C - 'A' + 'a') : C; }
+
 std::string AsciiLower(std::string Text) {
-  for (char& C : Text)
-    if (C >= 'A' && C <= 'Z') C = char(C - 'A' + 'a');
+  for (char& C : Text) C = AsciiLower(C);
   return Text;
 }
 
 constexpr size_t NoPosition = SIZE_MAX;
+
+// The set that opens at Pattern[Pp] against character C, both taken in lower case:
+// 0 when accepted, with Close on the set's "]"; else wmSetRejected or wmMalformedSet.
+int ReadSet(const std::string& Pattern, size_t Pp, char C, size_t& Close) {
+  const size_t N = Pattern.size();
+  // A position past the pattern's end reads as a character equal to none of the specials.
+  const auto At = [&](size_t I) { return I < N ? static_cast<unsigned char>(AsciiLower(Pattern[I])) : -1; };
+  const int Lowered = static_cast<unsigned char>(AsciiLower(C));
+  ++Pp;
+  bool Negated = false;
+  if (At(Pp) == '!' || At(Pp) == '^') {
+    Negated = true;
+    ++Pp;
+  }
+  if (At(Pp) == ']') return wmMalformedSet;
+  bool Matched = false;
+  while (!Matched && At(Pp) != ']') {
+    const size_t Lo = Pp;
+    size_t Hi = Pp;
+    ++Pp;
+    if (Pp >= N) return wmMalformedSet;
+    if (At(Pp) == '-') {
+      ++Pp;
+      Hi = Pp;
+      if (Pp >= N || At(Hi) == ']') return wmMalformedSet;
+      ++Pp;
+    }
+    if (Pp >= N) return wmMalformedSet;
+    Matched = Lo < Hi ? At(Lo) <= Lowered && Lowered <= At(Hi) : At(Lo) == Lowered;
+  }
+  if (Negated == Matched) return wmSetRejected;
+  while (Pp < N && Pattern[Pp] != ']') ++Pp;
+  if (Pp >= N) return wmMalformedSet;
+  Close = Pp;
+  return 0;
+}
+
+// Where the pattern goes on after its position Pi ("?", a literal or a set) accepts
+// subject character C; NoPosition when it does not.
+size_t OneCharacter(const std::string& Pattern, size_t Pi, char C) {
+  const char Here = Pattern[Pi];
+  if (Here == '?') return Pi + 1;
+  if (Here != '[') return AsciiLower(Here) == AsciiLower(C) ? Pi + 1 : NoPosition;
+  size_t Close = 0;
+  return ReadSet(Pattern, Pi, C, Close) == 0 ? Close + 1 : NoPosition;
+}
 
 // The result of a match from every pattern position against every subject suffix,
 // filled from the pattern's end backwards, one row of subject positions per pattern
@@ -131,45 +178,9 @@ class TMatcher {
   // character, so the set is read at most once per character value.
   int SetCode(size_t Pi, int C) {
     int8_t& Known = SetCodes[SetSlot[Pi]][static_cast<size_t>(C)];
-    if (Known < 0) Known = static_cast<int8_t>(ReadSet(Pi, C));
+    size_t Close = 0;
+    if (Known < 0) Known = static_cast<int8_t>(ReadSet(P, Pi, static_cast<char>(C), Close));
     return Known;
-  }
-
-  // A position past the pattern's end reads as a character equal to none of the specials.
-  int At(size_t I) const { return I < N ? static_cast<unsigned char>(P[I]) : -1; }
-
-  int ReadSet(size_t Pp, int C) const {
-    ++Pp;
-    bool Negated = false;
-    if (At(Pp) == '!' || At(Pp) == '^') {
-      Negated = true;
-      ++Pp;
-    }
-    if (At(Pp) == ']') return wmMalformedSet;
-    bool Matched = false;
-    while (!Matched && At(Pp) != ']') {
-      const size_t Lo = Pp;
-      size_t Hi = Pp;
-      ++Pp;
-      if (Pp >= N) return wmMalformedSet;
-      if (At(Pp) == '-') {
-        ++Pp;
-        Hi = Pp;
-        if (Pp >= N || At(Hi) == ']') return wmMalformedSet;
-        ++Pp;
-      }
-      if (Pp >= N) return wmMalformedSet;
-      if (Lo < Hi)
-        Matched = At(Lo) <= C && C <= At(Hi);
-      else
-        Matched = At(Lo) == C;
-    }
-    if (Negated == Matched) return wmSetRejected;
-    if (Matched) {
-      while (Pp < N && P[Pp] != ']') ++Pp;
-      if (Pp >= N) return wmMalformedSet;
-    }
-    return 0;
   }
 
   const std::string P;
@@ -192,8 +203,38 @@ int MatchAfterStar(const std::string& Pattern, const std::string& Subject) {
   return TMatcher(Pattern, Subject).Run(true);
 }
 
+// Whether the whole subject matches, without result codes and without allocating: the
+// pattern is walked against the subject, and on a mismatch the last star takes one
+// character more and the walk resumes after it. A star only ever needs the last one to
+// give way, so each of the subject's positions starts at most one walk of the pattern:
+// at most (pattern length + 1) x (subject length + 1) steps.
 bool IsMatch(const std::string& Pattern, const std::string& Subject) {
-  return Match(Pattern, Subject) == wmMatch;
+  const size_t N = Pattern.size();
+  const size_t M = Subject.size();
+  size_t Pi = 0;
+  size_t Si = 0;
+  size_t AfterStar = NoPosition;
+  size_t StarTook = 0;
+  while (Si < M) {
+    if (Pi < N && Pattern[Pi] == '*') {
+      AfterStar = ++Pi;
+      StarTook = Si;
+      continue;
+    }
+    if (Pi < N) {
+      const size_t Next = OneCharacter(Pattern, Pi, Subject[Si]);
+      if (Next != NoPosition) {
+        Pi = Next;
+        ++Si;
+        continue;
+      }
+    }
+    if (AfterStar == NoPosition) return false;
+    Pi = AfterStar;
+    Si = ++StarTook;
+  }
+  while (Pi < N && Pattern[Pi] == '*') ++Pi;
+  return Pi == N;
 }
 
 }  // namespace zip

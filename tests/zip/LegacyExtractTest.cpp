@@ -90,4 +90,21 @@ TEST_F(LegacyExtract, DamagedEntriesFailAndLeaveNoFile) {
   EXPECT_TRUE(Read("good") == Data);
 }
 
+TEST_F(LegacyExtract, ShrunkDataWithACodeDefinedAsItsOwnAncestorExtracts) {
+  // Written by another tool: a b 257 clear a b clear c 258, where a defines 257 with
+  // 257 as its prefix, and the second clear keeps it.
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  ASSERT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  zip::TZipReader Reader;
+  Reader.SetZipName((fs::path(Data) / "zip" / "shrunk-own-ancestor.zip").string());
+  Reader.SetDestDir((Folder / "out").string());
+  Reader.SetDoAll(true);
+  std::vector<std::string> Failed;
+  Reader.OnEntryFailed = [&](base::TObject*, int, const std::string& Message) { Failed.push_back(Message); };
+  EXPECT_EQ(Reader.UnZip(), 1);
+  EXPECT_TRUE(Failed.empty()) << Failed.front();
+  const std::vector<uint8_t> Expected = {'a', 'b', 'a', 'b', 'a', 'b', 'c', 'b', 'c'};
+  EXPECT_EQ(Read("k"), Expected);
+}
+
 }  // namespace

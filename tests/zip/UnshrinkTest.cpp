@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "install/zip/Unshrink.h"
 #include "tests/zip/BitWriter.h"
 #include "tests/zip/LegacyDecode.h"
@@ -115,6 +117,51 @@ TEST(Unshrink, StringsAfterAPartialClearExtendThePreviousCodeEvenWhenItWasFreed)
     const std::vector<uint8_t> Archive = ziptest::MakeZip({{"k", 1, 0, Bytes(Case.Expected), Bits.Data()}});
     EXPECT_EQ(ziptest::RunPeer("unzip -tqq", Archive), 0);
     EXPECT_EQ(ziptest::RunPeer("7z t", Archive), 0);
+  }
+}
+
+// Few bytes, the lowest codes and many partial clears, so that codes get defined as their
+// own ancestors and clears follow them.
+std::vector<uint32_t> RandomCodes(uint32_t Seed) {
+  std::mt19937 Random(Seed);
+  auto Pick = [&](uint32_t From, uint32_t Count) { return From + static_cast<uint32_t>(Random() % Count); };
+  std::vector<uint32_t> Codes = {Pick('a', 3)};
+  for (uint32_t Count = Pick(8, 12); Count > 0; --Count) {
+    // A clear comes most often right after a string code, which it may then free.
+    const uint32_t Kind = Random() % 10;
+    if (Kind < (Codes.back() > 256 ? 7 : 1)) {
+      Codes.insert(Codes.end(), {256, 2});
+    } else if (Kind < 8) {
+      Codes.push_back(Pick('a', 3));
+    } else {
+      Codes.push_back(Pick(257, 2));
+    }
+  }
+  return Codes;
+}
+
+TEST(Unshrink, CodeStreamsWithPartialClearsDecodeAsBothPeersDo) {
+  // a b 257=ab clear: 257 and 258 are freed; a defines 257 as 257 + a, its own ancestor;
+  // b defines 258; at the next clear 257, extended by itself, is kept and 258 freed, so c
+  // defines 258 = bc.
+  std::vector<std::vector<uint32_t>> Streams = {{97, 98, 257, 256, 2, 97, 98, 256, 2, 99, 258}};
+  for (uint32_t Seed = 1; Seed <= 200; ++Seed) Streams.push_back(RandomCodes(Seed));
+  for (size_t Index = 0; Index < Streams.size(); ++Index) {
+    SCOPED_TRACE("stream " + std::to_string(Index));
+    ziptest::TBitWriter Bits;
+    for (uint32_t Code : Streams[Index]) Bits.Put(Code, 9);
+    // Declared longer than any of these decodes, so each peer writes what it decodes.
+    const std::vector<uint8_t> Probe = ziptest::MakeZip({{"k", 1, 0, std::vector<uint8_t>(4096), Bits.Data()}});
+    const std::vector<uint8_t> Expected = ziptest::PeerOutput("unzip -p", Probe);
+    if (Index == 0) {
+      ASSERT_EQ(Expected, Bytes("abababcbc"));
+    }
+    if (Expected.empty() || ziptest::PeerOutput("7z e -so", Probe) != Expected) continue;
+    const std::vector<uint8_t> Archive = ziptest::MakeZip({{"k", 1, 0, Expected, Bits.Data()}});
+    if (ziptest::RunPeer("unzip -tqq", Archive) != 0 || ziptest::RunPeer("7z t", Archive) != 0) continue;
+    const ziptest::TDecodeResult Decoded = Unshrink(Bits.Data(), Expected.size());
+    EXPECT_EQ(Decoded.Result, 0);
+    EXPECT_EQ(Decoded.Output, Expected);
   }
 }
 

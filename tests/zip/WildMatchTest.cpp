@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -62,6 +63,24 @@ TEST(WildMatch, LongestNamesGiveTheSameCodes) {
   }
   EXPECT_EQ(zip::Match("*a*a*b", Long + "b"), 1);
   EXPECT_EQ(zip::MatchAfterStar("*a*a*b", Long), 3);
+}
+
+TEST(WildMatch, IsMatchAgreesWithTheResultCodes) {
+  // IsMatch walks the pattern without result codes: random patterns and names over a few
+  // letters in both cases and every special, sets well- and malformed.
+  const std::string PatternBytes = "abAB?*[]!^-/";
+  const std::string NameBytes = "abAB-/]!";
+  std::mt19937 Random(7);
+  auto Text = [&](const std::string& From, size_t Longest) {
+    std::string Out(Random() % (Longest + 1), ' ');
+    for (char& C : Out) C = From[Random() % From.size()];
+    return Out;
+  };
+  for (int I = 0; I < 20000; ++I) {
+    const std::string Pattern = Text(PatternBytes, 8);
+    const std::string Name = Text(NameBytes, 10);
+    ASSERT_EQ(zip::IsMatch(Pattern, Name), zip::Match(Pattern, Name) == zip::wmMatch) << Pattern << " / " << Name;
+  }
 }
 
 }  // namespace

@@ -80,6 +80,22 @@ int RunPeer(const std::string& Command, const std::vector<uint8_t>& Archive) {
   return Status;
 }
 
+std::vector<uint8_t> PeerOutput(const std::string& Command, const std::vector<uint8_t>& Archive) {
+  char Name[] = "/tmp/animora_legacy_XXXXXX";
+  const int Handle = mkstemp(Name);
+  if (Handle < 0) return {};
+  close(Handle);
+  std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(Archive.data()), Archive.size());
+  std::vector<uint8_t> Out;
+  if (FILE* Pipe = popen((Command + " " + Name + " 2>/dev/null").c_str(), "r")) {
+    uint8_t Block[4096];
+    for (size_t N; (N = std::fread(Block, 1, sizeof Block, Pipe)) > 0;) Out.insert(Out.end(), Block, Block + N);
+    pclose(Pipe);
+  }
+  std::remove(Name);
+  return Out;
+}
+
 std::vector<uint8_t> SampleData(size_t Size, uint32_t Seed) {
   static const char* const Words[] = {"frame ", "delay ", "palette ", "the ", "colour ", "\n", "animora ",
                                       "disposal ", "loop ", "extension "};
