@@ -358,6 +358,21 @@ TEST(Optimize, MergeBorrowsOnlyATransparentIndexInsideTheTable) {
   EXPECT_EQ(Timeline(*ReadBack(*Image)), Before);
 }
 
+TEST(Optimize, MergeKeepsPixelsPastTheTableVisible) {
+  // Frame 1 repeats much of frame 0 and holds black pixels at the index just past its
+  // table, where the merge's new transparent entry would go: the global table in
+  // merge-append-collides.gif, local tables in merge-local-tables.gif.
+  for (const char* Name : {"merge-append-collides.gif", "merge-local-tables.gif"}) {
+    SCOPED_TRACE(Name);
+    auto Image = DataFile(Name);
+    const auto Before = RenderedScreens(*Image);
+    Image->Optimize(ofMerge, rdNone, dkNone, 8);
+    ASSERT_TRUE(Image->Frames().SubImages(1)->Transparent()) << "the merge found pixels to drop";
+    EXPECT_EQ(RenderedScreens(*Image), Before);
+    EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
+  }
+}
+
 TEST(Optimize, CleanupDropsWhatCarriesNothing) {
   auto Image = Build(2, 1, {0x000000, 0xFFFFFF},
                      {{0, 0, 2, 1, {0, 1}, 0, 0, 1, -1, {}}, {0, 0, 2, 1, {1, 0}, 0, 4, 1, -1, {}},
