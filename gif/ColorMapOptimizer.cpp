@@ -23,13 +23,13 @@ TGIFGraphicControlExtension* TransparencyOf(TGIFSubImage& Frame) {
 
 }  // namespace
 
-THistogram::THistogram(TGIFColorMap& Map) : FColorMap(&Map), FCount(Map.Count()) {
-  FEntries.resize(static_cast<size_t>(FCount));
-  FList.reserve(static_cast<size_t>(FCount));
-  for (int I = 0; I < FCount; ++I) {
+THistogram::THistogram(TGIFColorMap& Map) : FColorMap(&Map), FCount(256) {
+  FEntries.resize(256);
+  FList.reserve(256);
+  for (int I = 0; I < 256; ++I) {
     TEntry& Entry = FEntries[static_cast<size_t>(I)];
     Entry.OldIndex = I;
-    Entry.Color = TripletColor(Map.Data() + I * 3);
+    if (I < Map.Count()) Entry.Color = TripletColor(Map.Data() + I * 3);
     FList.push_back(&Entry);
   }
 }
@@ -40,18 +40,13 @@ bool THistogram::CountFrame(TGIFSubImage& Frame) {
   TGIFGraphicControlExtension* Control = TransparencyOf(Frame);
   const int T = Control != nullptr ? Control->TransparentColor() : -1;
   bool FoundTransparent = false;
-  uint8_t* Pixels = Frame.Data();
+  const uint8_t* Pixels = Frame.Data();
   for (int32_t I = 0; I < Frame.PixelBytes(); ++I) {
-    uint8_t& P = Pixels[I];
-    if (P == T) {
+    const uint8_t P = Pixels[I];
+    if (P == T)
       FoundTransparent = true;
-      continue;
-    }
-    if (P >= FCount) {
-      P = 0;
-      Frame.ReportWarning(&Frame, sevWarning, "Color not in color table");
-    }
-    ++FEntries[P].Uses;
+    else
+      ++FEntries[P].Uses;
   }
   if (Control != nullptr && !FoundTransparent) {
     Control->SetTransparentColor(0);
@@ -91,7 +86,6 @@ void TColorMapOptimizer::Run() {
   if (!ChooseColors()) return;
   StoreTable();
   for (const auto& Histogram : FHistograms) Histogram->RemapFrames(FKeepTransparentEntry, FNewTransparentIndex);
-  RemapTablelessFrames();
   for (int I = 0; I < FImage.Frames().Count(); ++I) {
     TGIFSubImage* Frame = FImage.Frames().SubImages(I);
     Frame->ReleaseBitmap();
@@ -105,28 +99,20 @@ void TColorMapOptimizer::Collect() {
   TGIFColorMap* Global = FImage.GetGlobalColorMap();
   const uint8_t BackgroundIndex = FImage.Header().BackgroundColorIndex();
   if (BackgroundIndex < Global->Count()) FBackground = TripletColor(Global->Data() + BackgroundIndex * 3);
-  if (Global->Count() > 0) {
-    auto Histogram = std::make_unique<THistogram>(*Global);
-    for (int I = 0; I < Frames.Count(); ++I) {
-      TGIFSubImage* Frame = Frames.SubImages(I);
-      if (!Frame->Empty() && Frame->ColorMap()->Count() == 0 && Histogram->CountFrame(*Frame))
-        FKeepTransparentEntry = true;
-    }
-    if (!Histogram->CountedFrames().empty()) FHistograms.push_back(std::move(Histogram));
-  }
+  // Frames without a local table count against the global one also when it is empty:
+  // they show black there, as the black table they are saved with.
+  auto Histogram = std::make_unique<THistogram>(*Global);
   for (int I = 0; I < Frames.Count(); ++I) {
     TGIFSubImage* Frame = Frames.SubImages(I);
-    if (Frame->Empty()) continue;
-    if (Frame->ColorMap()->Count() > 0) {
-      FHistograms.push_back(std::make_unique<THistogram>(*Frame->ColorMap()));
-      if (FHistograms.back()->CountFrame(*Frame)) FKeepTransparentEntry = true;
-    } else if (Global->Count() == 0) {
-      FTablelessFrames.push_back(Frame);
-      if (TGIFGraphicControlExtension* Control = TransparencyOf(*Frame))
-        if (std::find(Frame->Data(), Frame->Data() + Frame->PixelBytes(), Control->TransparentColor()) !=
-            Frame->Data() + Frame->PixelBytes())
-          FKeepTransparentEntry = true;
-    }
+    if (!Frame->Empty() && Frame->ColorMap()->Count() == 0 && Histogram->CountFrame(*Frame))
+      FKeepTransparentEntry = true;
+  }
+  if (!Histogram->CountedFrames().empty()) FHistograms.push_back(std::move(Histogram));
+  for (int I = 0; I < Frames.Count(); ++I) {
+    TGIFSubImage* Frame = Frames.SubImages(I);
+    if (Frame->Empty() || Frame->ColorMap()->Count() == 0) continue;
+    FHistograms.push_back(std::make_unique<THistogram>(*Frame->ColorMap()));
+    if (FHistograms.back()->CountFrame(*Frame)) FKeepTransparentEntry = true;
   }
 }
 
@@ -219,22 +205,6 @@ void TColorMapOptimizer::StoreTable() {
   Global->SetTriplets(FNewTable.data(), FKeptCount);
   Global->SetOptimized(true);
   Header.SetBackgroundColorIndex(FBackground ? NewBackgroundIndex(*FBackground) : 0);
-}
-
-void TColorMapOptimizer::RemapTablelessFrames() {
-  for (TGIFSubImage* Frame : FTablelessFrames) {
-    int OldTransparent = -1;
-    if (TGIFGraphicControlExtension* Control = TransparencyOf(*Frame)) {
-      OldTransparent = Control->TransparentColor();
-      if (FKeepTransparentEntry)
-        Control->SetTransparentColor(FNewTransparentIndex);
-      else
-        Control->SetTransparent(false);
-    }
-    uint8_t* Pixels = Frame->Data();
-    for (int32_t I = 0; I < Frame->PixelBytes(); ++I)
-      Pixels[I] = Pixels[I] == OldTransparent && FKeepTransparentEntry ? FNewTransparentIndex : 0;
-  }
 }
 
 void TGIFImage::MergeColorTables() {

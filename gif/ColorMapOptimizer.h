@@ -2,7 +2,8 @@
 // frame's local one) becomes one global table of at most 256 entries, ordered by use,
 // and every frame's indexes are rewritten to it. Colours that do not fit take the kept
 // colour of the nearest component sum; transparency keeps one entry of its own, and so
-// does the background colour while there is room.
+// does the background colour while there is room. An index past its table, or of a
+// frame with no table at all, is black, as it shows and as it is saved.
 #pragma once
 
 #include <array>
@@ -36,10 +37,11 @@ class THistogram : public base::TObject {
     TEntry* Link = nullptr;
   };
 
+  // An entry for every index a pixel can hold: those past the table are black, as the
+  // frame shows them and as the table is written.
   explicit THistogram(TGIFColorMap& Map);
 
-  // Counts Frame's pixels; true when it has transparent pixels. An index beyond the
-  // table becomes 0 with the warning "Color not in color table".
+  // Counts Frame's pixels; true when it has transparent pixels.
   bool CountFrame(TGIFSubImage& Frame);
   // Sorts by use and cuts the unused entries; how many remain.
   int DropUnused();
@@ -75,16 +77,12 @@ class TColorMapOptimizer : public base::TObject {
   // False when no histogram holds a used colour.
   bool ChooseColors();
   void StoreTable();
-  // Frames that had no table at all take entry 0, and the transparent entry where
-  // they are transparent.
-  void RemapTablelessFrames();
   // The merged entry of the background colour.
   uint8_t NewBackgroundIndex(uint32_t Color) const;
 
   TGIFImage& FImage;
   std::vector<std::unique_ptr<THistogram>> FHistograms;
   std::vector<THistogram::TEntry*> FAllEntries;
-  std::vector<TGIFSubImage*> FTablelessFrames;
   // The header's background colour, when its index is in the global table.
   std::optional<uint32_t> FBackground;
   std::array<uint8_t, 768> FNewTable{};

@@ -15,13 +15,12 @@ namespace {
 
 using TRGBTable = std::array<std::array<uint8_t, 3>, 256>;
 
-// Every index a pixel can hold gets a colour: those beyond the table show entry 0,
-// an empty table shows black.
+// Every index a pixel can hold gets a colour: those past the table are black, as the
+// plain rendering shows them and as the table is written.
 TRGBTable ColorsOf(const TGIFColorMap& Map) {
   TRGBTable Table{};
-  const uint8_t* Data = Map.Data();
-  for (int I = 0; I < 256 && Map.Count() > 0; ++I) {
-    const uint8_t* Triplet = Data + 3 * (I < Map.Count() ? I : 0);
+  for (int I = 0; I < Map.Count(); ++I) {
+    const uint8_t* Triplet = Map.Data() + 3 * I;
     Table[static_cast<size_t>(I)] = {Triplet[0], Triplet[1], Triplet[2]};
   }
   return Table;

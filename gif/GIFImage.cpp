@@ -179,12 +179,6 @@ void TGIFImage::SetHeight(int Value) {
 }
 
 gdi::HPALETTE TGIFImage::GetPalette() {
-  if (FInGetPalette) RaiseGIFError("No global or local color table defined");
-  FInGetPalette = true;
-  struct Guard {
-    bool& Flag;
-    ~Guard() { Flag = false; }
-  } Reset{FInGetPalette};
   if (FBitmap && !FBitmap->Empty()) {
     if (gdi::HPALETTE Held = FBitmap->Palette()) return Held;
   }
@@ -197,6 +191,8 @@ gdi::HPALETTE TGIFImage::GetPalette() {
     FPalette = FHeader->ColorMap()->MakePalette();
     return FPalette;
   }
+  // Without a global table frame 0 has a palette of its own (black without a local
+  // table) and never asks the image back.
   return FFrames->Count() > 0 ? FFrames->SubImages(0)->Palette() : nullptr;
 }
 

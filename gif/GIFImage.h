@@ -176,7 +176,6 @@ class TGIFImage : public graphics::TGraphic {
   TThreadPriority FPainterPriority;
   int32_t FPlaySpeed;
   base::TColor FBackdropColor = base::clNone;
-  bool FInGetPalette = false;
   bool FInDraw = false;
   std::unique_ptr<graphics::TBitmap> FBitmap;
   TGIFPainterList FPainters;

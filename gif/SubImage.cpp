@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gif/Extension.h"
 #include "gif/FixedPalettes.h"
@@ -12,6 +13,20 @@
 #include "platform/graphics/Picture.h"
 
 namespace gif {
+namespace {
+
+// What a frame with no table to use shows: every index black, as the black table it is
+// saved with. It lives as long as the process and refuses deletion.
+gdi::HPALETTE BlackPalette() {
+  static gdi::PaletteObject* const Palette = [] {
+    auto* Stock = new gdi::PaletteObject(0x300, std::vector<gdi::PALETTEENTRY>(256, {0, 0, 0, gdi::PC_NOCOLLAPSE}));
+    Stock->Stock = true;
+    return Stock;
+  }();
+  return Palette;
+}
+
+}  // namespace
 
 TGIFSubImage::TGIFSubImage(TGIFImage* AGIFImage)
     : TGIFItem(AGIFImage),
@@ -238,7 +253,8 @@ gdi::HPALETTE TGIFSubImage::Palette() {
     FPalette = FColorMap->MakePalette();
     return FPalette;
   }
-  return FImage != nullptr ? FImage->GetPalette() : nullptr;
+  if (FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0) return FImage->GetPalette();
+  return BlackPalette();
 }
 
 void TGIFSubImage::SetPalette(gdi::HPALETTE Value) {

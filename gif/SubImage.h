@@ -118,7 +118,8 @@ class TGIFSubImage : public TGIFItem {
   std::shared_ptr<const bool> Alive() const { return FAlive; }
 
   // The display palette: the cached one, or one built from the local table (or the
-  // web palette when the image dithers); the frame owns what it caches.
+  // web palette when the image dithers), or the image's when the global table serves;
+  // the frame owns what it caches. A frame with no table to use is black.
   gdi::HPALETTE Palette();
   void SetPalette(gdi::HPALETTE Value);
 

@@ -29,6 +29,24 @@ bool Holds(const uint8_t* Pixels, int32_t Count, uint8_t Index) {
   return std::find(Pixels, Pixels + Count, Index) != Pixels + Count;
 }
 
+// The first index from From on that no pixel uses; -1 when there is none.
+int FirstUnused(const uint8_t* Pixels, int32_t Count, int From) {
+  std::array<bool, 256> Used{};
+  for (int32_t I = 0; I < Count; ++I) Used[Pixels[I]] = true;
+  for (int I = From; I < 256; ++I)
+    if (!Used[static_cast<size_t>(I)]) return I;
+  return -1;
+}
+
+// A black entry at Index, which lies at or past the table's end; the indexes in between
+// get black entries too, the colour their pixels show already.
+uint8_t AddBlackEntry(TGIFColorMap& Table, int Index) {
+  std::array<uint8_t, 768> Triplets{};
+  std::memcpy(Triplets.data(), Table.Data(), static_cast<size_t>(Table.Count()) * 3);
+  Table.SetTriplets(Triplets.data(), Index + 1);
+  return static_cast<uint8_t>(Index);
+}
+
 }  // namespace
 
 void TGIFSubImage::Crop() {
@@ -93,20 +111,25 @@ void TGIFSubImage::Merge(TGIFSubImage* Previous) {
   const bool WasTransparent = FTransparent && FGraphicControlExtension != nullptr;
   bool NeedIndex = !WasTransparent;
   uint8_t T = 0;
+  // Where a new transparent entry goes: past the table, at an index none of the frame's
+  // own pixels uses, so that none of them turns transparent.
+  int NewEntry = -1;
   if (WasTransparent) {
     T = FGraphicControlExtension->TransparentColor();
   } else {
     const TGIFColorMap* Table = FColorMap->Count() > 0 ? FColorMap.get() : nullptr;
     if (Table == nullptr && FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0)
       Table = FImage->GetGlobalColorMap();
-    if (Table == nullptr || Table->Count() >= 256) return;
+    if (Table == nullptr) return;
+    NewEntry = FirstUnused(FData.get(), FPixelBytes, Table->Count());
+    if (NewEntry < 0) return;
   }
   const bool PreviousTransparent = Previous->Transparent() && Previous->GraphicControlExtension() != nullptr;
   const uint8_t PT = PreviousTransparent ? Previous->GraphicControlExtension()->TransparentColor() : 0;
   const bool SameMap = ActiveColorMap() == Previous->ActiveColorMap();
   const TTableColors OwnColors(*ActiveColorMap()), OtherColors(*Previous->ActiveColorMap());
-  const auto ChooseIndex = [this]() -> uint8_t {
-    if (FColorMap->Count() > 0) return static_cast<uint8_t>(FColorMap->Add(0));
+  const auto ChooseIndex = [this, NewEntry]() -> uint8_t {
+    if (FColorMap->Count() > 0) return AddBlackEntry(*FColorMap, NewEntry);
     // Another frame's transparent index of the global table serves only when it is
     // an entry of the table (files may hold one beyond it) and no pixel of this frame
     // uses it as a colour.
@@ -120,7 +143,7 @@ void TGIFSubImage::Merge(TGIFSubImage* Previous) {
       if (Candidate < Global->Count() && !Holds(FData.get(), FPixelBytes, Candidate)) return Candidate;
       break;
     }
-    return static_cast<uint8_t>(Global->Add(0));
+    return AddBlackEntry(*Global, NewEntry);
   };
   bool Chosen = false;
   for (int Y = Common.Top; Y < Common.Bottom; ++Y) {

@@ -10,7 +10,10 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "editor/Preview.h"
 #include "editor/controls/ComboBox97.h"
@@ -457,6 +460,44 @@ TEST_F(PreviewTest, ABufferedPlayWithTheCanvasCheckRunsToItsEndOnAWindowCanvas) 
   Image.Draw(Window.Canvas(), base::Rect(0, 0, 6, 4));
   EXPECT_EQ(Painted, 3);
   EXPECT_TRUE(Ended);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewTest, AFrameWithoutATableShowsBlackBeforeAndAfterASave) {
+  // no-table.gif has no colour table at all; frame 1 of local-then-none.gif has none to
+  // use (frame 0 has a local one): each shows black, the table it is saved with.
+  TScriptedDialogs NoDialogs;
+  for (const std::string Name : {"no-table.gif", "local-then-none.gif"}) {
+    SCOPED_TRACE(Name);
+    const char* Data = std::getenv("ANIMORA_TEST_DATA");
+    ASSERT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+    std::filesystem::copy_file(std::filesystem::path(Data) / "gif" / Name, InStart(Name),
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const bool AfterSave : {false, true}) {
+      SCOPED_TRACE(AfterSave ? "after the save" : "before the save");
+      editor::TGiffer& Main = Shown({Name});
+      ASSERT_NE(Main.FGif(), nullptr);
+      editor::TGifPreview& Preview = *Main.Preview();
+      const gif::TGIFSubImage& Last = *Main.FGif()->Frames().SubImages(Main.FGif()->Frames().Count() - 1);
+      Preview.SetFrameIndex(Main.FGif()->Frames().Count() - 1);
+      Preview.ShowCurrentFrame();
+      const QImage Image = Preview.FrameImage()->Shown();
+      ASSERT_EQ(Image.width(), Last.Width());
+      ASSERT_EQ(Image.height(), Last.Height());
+      for (int Y = 0; Y < Image.height(); ++Y) {
+        for (int X = 0; X < Image.width(); ++X) {
+          ASSERT_EQ(Image.pixel(X, Y) | 0xFF000000, qRgb(0, 0, 0)) << X << "," << Y;
+        }
+      }
+      if (!AfterSave) {
+        ASSERT_TRUE(Main.SaveButtonClick());
+      }
+      Giffer.reset();
+    }
+  }
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 // changes, each checked against the pictures the library's compositor shows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gif/ColorMapOptimizer.h"
@@ -112,6 +116,39 @@ std::unique_ptr<TGIFImage> RandomAnimation(uint32_t Seed) {
   return Build(W, H, Global, Frames);
 }
 
+// A file of tests/data/gif, written by other encoders.
+std::unique_ptr<TGIFImage> DataFile(const std::string& Name) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  auto Image = std::make_unique<TGIFImage>();
+  Image->LoadFromFile((std::filesystem::path(Data != nullptr ? Data : "") / "gif" / Name).string());
+  return Image;
+}
+
+// The screen after each frame when every frame shows its rendering (its bitmap's
+// indexes under the bitmap's colours) in place of its own indexes, which still tell
+// the transparent pixels: what the library shows, where indexes past a table differ
+// from any colour in the compositor's own view.
+std::vector<std::vector<TColor>> RenderedScreens(TGIFImage& Image) {
+  TScreenCompositor Screen(Image.Width(), Image.Height(), base::clNone, base::clNone, true);
+  std::vector<std::vector<TColor>> Result;
+  for (int I = 0; I < Image.Frames().Count(); ++I) {
+    TGIFSubImage& Frame = *Image.Frames().SubImages(I);
+    graphics::TBitmap* Bitmap = Frame.GetBitmap();
+    EXPECT_EQ(Bitmap->PixelFormat(), graphics::pf8bit);
+    std::array<gdi::PALETTEENTRY, 256> Entries{};
+    gdi::GetPaletteEntries(Bitmap->Palette(), 0, 256, Entries.data());
+    TFramePicture Picture;
+    for (size_t E = 0; E < Entries.size(); ++E)
+      Picture.Colors[E] = Entries[E].peRed | Entries[E].peGreen << 8 | Entries[E].peBlue << 16;
+    Picture.Row = [Bitmap](int Y) { return static_cast<const uint8_t*>(Bitmap->ScanLine(Y)); };
+    Screen.Draw(Frame, Picture);
+    Result.push_back(Screen.Screen());
+    Screen.Dispose(Frame);
+  }
+  return Result;
+}
+
 TEST(MergeColorTables, KeepsEveryPictureWhenTheColoursFit) {
   for (uint32_t Seed = 1; Seed <= 60; ++Seed) {
     SCOPED_TRACE("seed " + std::to_string(Seed));
@@ -180,20 +217,43 @@ TEST(MergeColorTables, ColoursBeyondTheLimitTakeTheNearestComponentSum) {
   }
 }
 
-TEST(MergeColorTables, RepairsBadIndexesAndDropsUnusedTransparency) {
+TEST(MergeColorTables, PixelsPastTheTableStayBlackAndUnusedTransparencyGoes) {
   auto Image = Build(3, 1, {0x111111, 0x222222, 0x333333, 0x444444},
                      {{0, 0, 3, 1, {1, 9, 9}, 0, 0, 0, -1, {}}, {0, 0, 3, 1, {1, 2, 2}, 0, 5, 0, 3, {}}});
   Image->Header().SetBackgroundColorIndex(2);
   giftest::WarningLog Log(*Image);
   Image->MergeColorTables();
-  EXPECT_EQ(Log.Messages(), std::vector<std::string>(2, "Color not in color table"));
+  EXPECT_EQ(Log.Messages(), std::vector<std::string>{});
   const TGIFSubImage& Second = *Image->Frames().SubImages(1);
   EXPECT_FALSE(Second.Transparent());
   EXPECT_EQ(Second.GraphicControlExtension()->TransparentColor(), 0);
   TGIFGlobalColorMap& Table = *Image->GetGlobalColorMap();
-  // 0x111111 twice (the repaired pixels), 0x222222 twice, 0x333333 twice; 0x444444 unused.
-  EXPECT_EQ(Table.Count(), 3);
+  // 0x222222 twice, 0x333333 twice, black twice (the pixels past the table); 0x111111
+  // and 0x444444 unused.
+  ASSERT_EQ(Table.Count(), 3);
+  EXPECT_EQ(Table.Colors(Image->Frames().SubImages(0)->Data()[1]), 0x000000);
+  EXPECT_EQ(Table.Colors(Image->Frames().SubImages(0)->Data()[2]), 0x000000);
   EXPECT_EQ(Table.Colors(Image->Header().BackgroundColorIndex()), 0x333333);
+}
+
+TEST(MergeColorTables, KeepsWhatFilesWithIndexesPastTheirTablesShow) {
+  // beyond-table.gif: pixels past the global table in frame 0, past a local table in
+  // frame 1. local-then-none.gif: no global table; frame 0 has a local one, frame 1 none.
+  for (const char* Name : {"beyond-table.gif", "local-then-none.gif"}) {
+    SCOPED_TRACE(Name);
+    auto Image = DataFile(Name);
+    giftest::WarningLog Log(*Image);
+    const auto Before = RenderedScreens(*Image);
+    Image->MergeColorTables();
+    EXPECT_EQ(Log.Messages(), std::vector<std::string>{});
+    for (int I = 0; I < Image->Frames().Count(); ++I) {
+      const TGIFSubImage& Frame = *Image->Frames().SubImages(I);
+      EXPECT_EQ(Frame.ColorMap()->Count(), 0);
+      for (int32_t P = 0; P < Frame.PixelBytes(); ++P) ASSERT_LT(Frame.Data()[P], Image->GetGlobalColorMap()->Count());
+    }
+    EXPECT_EQ(RenderedScreens(*Image), Before);
+    EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
+  }
 }
 
 TEST(MergeColorTables, TheBackgroundColourStaysWhileThereIsRoom) {
@@ -236,12 +296,16 @@ TEST(MergeColorTables, LeavesAnImageWithoutUsedColoursAlone) {
   EXPECT_EQ(Empty.GetGlobalColorMap()->Count(), 0);
 }
 
-TEST(MergeColorTables, FramesWithoutATableGetValidIndexes) {
+TEST(MergeColorTables, FramesWithoutATableBecomeBlackEntries) {
   auto Image = Build(2, 1, {}, {{0, 0, 2, 1, {0, 1}, 0, -1, 0, -1, {0x0000FF, 0x00FF00}},
                                 {0, 0, 2, 1, {7, 7}, 0, -1, 0, -1, {}}});
   Image->MergeColorTables();
   const auto Copy = ReadBack(*Image);
-  EXPECT_EQ(Copy->Frames().SubImages(1)->Data()[0], 0);
+  TGIFGlobalColorMap& Table = *Copy->GetGlobalColorMap();
+  const TGIFSubImage& Second = *Copy->Frames().SubImages(1);
+  ASSERT_LT(Second.Data()[0], Table.Count());
+  EXPECT_EQ(Table.Colors(Second.Data()[0]), 0x000000);
+  EXPECT_EQ(Table.Colors(Copy->Frames().SubImages(0)->Data()[0]), 0x0000FF);
 }
 
 TEST(Optimize, KeepsWhatTheAnimationShows) {
@@ -292,6 +356,21 @@ TEST(Optimize, MergeBorrowsOnlyATransparentIndexInsideTheTable) {
   EXPECT_EQ(Log.Messages(), std::vector<std::string>{});
   EXPECT_EQ(Timeline(*Image), Before);
   EXPECT_EQ(Timeline(*ReadBack(*Image)), Before);
+}
+
+TEST(Optimize, MergeKeepsPixelsPastTheTableVisible) {
+  // Frame 1 repeats much of frame 0 and holds black pixels at the index just past its
+  // table, where the merge's new transparent entry would go: the global table in
+  // merge-append-collides.gif, local tables in merge-local-tables.gif.
+  for (const char* Name : {"merge-append-collides.gif", "merge-local-tables.gif"}) {
+    SCOPED_TRACE(Name);
+    auto Image = DataFile(Name);
+    const auto Before = RenderedScreens(*Image);
+    Image->Optimize(ofMerge, rdNone, dkNone, 8);
+    ASSERT_TRUE(Image->Frames().SubImages(1)->Transparent()) << "the merge found pixels to drop";
+    EXPECT_EQ(RenderedScreens(*Image), Before);
+    EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
+  }
 }
 
 TEST(Optimize, CleanupDropsWhatCarriesNothing) {

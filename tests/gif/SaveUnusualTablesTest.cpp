@@ -14,6 +14,7 @@
 #include "GiflibPeer.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Stream.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace gif;
 
@@ -180,20 +181,89 @@ TEST(SaveUnusualTables, FilesWithIndexesBeyondTheirTablesSaveAndShowTheSame) {
       for (const uint8_t Index : Peer.DisplayPixels(I)) ASSERT_LT(Index, Table->ColorCount);
       EXPECT_LT(Control.TransparentColor, Table->ColorCount);
 
-      std::vector<base::TColor> Expected;
-      try {
-        Expected = Shown(Before);
-      } catch (const GIFException& E) {
-        // Without any table the library cannot render the frame before the save; the
-        // saved file shows its pixels black.
-        EXPECT_STREQ(E.what(), "No global or local color table defined");
-        for (const uint8_t Index : Indexes(Before))
-          Expected.push_back(Before.Transparent() && Index == Before.GraphicControlExtension()->TransparentColor()
-                                 ? base::clNone
-                                 : base::TColor{0});
-      }
-      EXPECT_EQ(Shown(After), Expected);
+      EXPECT_EQ(Shown(After), Shown(Before));
     }
+  }
+}
+
+// Files other encoders wrote: no-table.gif has no table at all; local-then-none.gif
+// no global table, a local one in frame 0 and none in frame 1; beyond-table.gif pixels
+// past its global table and past frame 1's local one.
+const char* const TablelessFiles[] = {"no-table.gif", "local-then-none.gif", "beyond-table.gif"};
+
+Bytes DataFile(const std::string& Name) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  std::ifstream In(std::filesystem::path(Data != nullptr ? Data : "") / "gif" / Name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(In), {});
+}
+
+std::vector<base::TColor> Pixels(graphics::TBitmap& Bitmap) {
+  std::vector<base::TColor> Result;
+  for (int Y = 0; Y < Bitmap.Height(); ++Y)
+    for (int X = 0; X < Bitmap.Width(); ++X) Result.push_back(Bitmap.Canvas().Pixels(X, Y));
+  return Result;
+}
+
+// The screen after each frame of a play by a synchronous painter.
+std::vector<std::vector<base::TColor>> Played(TGIFImage& Image) {
+  paintertest::TClockScope Clock;
+  auto Target = paintertest::MakeTarget(Image.Width(), Image.Height(), 0x123456);
+  std::vector<std::vector<base::TColor>> Seen;
+  Image.OnAfterFramePaint = [&](base::TObject*) { Seen.push_back(Pixels(*Target)); };
+  paintertest::Play(Image, Target->Canvas(), base::Rect(0, 0, Image.Width(), Image.Height()), dfAnimate | dfTransparent);
+  Image.OnAfterFramePaint = nullptr;
+  return Seen;
+}
+
+// Every rendering: each frame's, plain and dithered; the whole image's; the painter's.
+struct TRenderings {
+  std::vector<std::vector<base::TColor>> Frames, Dithered, Play;
+  std::vector<base::TColor> Whole;
+  friend bool operator==(const TRenderings&, const TRenderings&) = default;
+};
+
+// Frames render dithered from here on.
+void Dither(TGIFImage& Image) { Image.SetDrawFlags((Image.DrawFlags() | dfDither) & ~dfAutoDither); }
+
+TRenderings Render(TGIFImage& Image) {
+  TRenderings Result;
+  for (int I = 0; I < Image.Frames().Count(); ++I) Result.Frames.push_back(Shown(*Image.Frames().SubImages(I)));
+  Result.Whole = Pixels(*Image.GetBitmap());
+  Result.Play = Played(Image);
+  Dither(Image);
+  for (int I = 0; I < Image.Frames().Count(); ++I) Result.Dithered.push_back(Shown(*Image.Frames().SubImages(I)));
+  return Result;
+}
+
+TEST(SaveUnusualTables, PixelsWithoutAColourShowBlackBeforeAndAfterASave) {
+  for (const char* Name : TablelessFiles) {
+    SCOPED_TRACE(Name);
+    TGIFImage Original;
+    Load(Original, DataFile(Name));
+    TGIFImage Back;
+    Load(Back, Saved(Original));
+    // Before the save: a pixel past its frame's table, or of a frame with no table to
+    // use, is black, as the table written for it, plainly and dithered.
+    TGIFImage Dithered;
+    Load(Dithered, DataFile(Name));
+    Dither(Dithered);
+    for (int I = 0; I < Original.Frames().Count(); ++I) {
+      SCOPED_TRACE("frame " + std::to_string(I));
+      TGIFSubImage& Frame = *Original.Frames().SubImages(I);
+      const std::vector<base::TColor> Plain = Shown(Frame), Web = Shown(*Dithered.Frames().SubImages(I));
+      for (int32_t P = 0; P < Frame.PixelBytes(); ++P) {
+        if (Frame.Data()[P] >= Frame.ActiveColorMap()->Count()) {
+          EXPECT_EQ(Plain[static_cast<size_t>(P)], 0) << P;
+          EXPECT_EQ(Web[static_cast<size_t>(P)], 0) << P << " dithered";
+        }
+      }
+    }
+    const TRenderings Before = Render(Original), After = Render(Back);
+    EXPECT_EQ(After.Frames, Before.Frames);
+    EXPECT_EQ(After.Whole, Before.Whole);
+    EXPECT_EQ(After.Play, Before.Play);
+    EXPECT_EQ(After.Dithered, Before.Dithered);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "gif/GIFImage.h"
@@ -56,6 +58,19 @@ TEST(GifinfoRender, FrameBecomesAPNGOfItsSize) {
   EXPECT_EQ(std::string(Png.begin() + 1, Png.begin() + 4), "PNG");
   EXPECT_EQ(BigEndian(Png, 16), 5u);
   EXPECT_EQ(BigEndian(Png, 20), 3u);
+}
+
+TEST(GifinfoRender, AFileWithoutAnyColourTableRenders) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  ASSERT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  const picturetest::TScratch Dir;
+  const std::string Out = (Dir / "f.png").string();
+  const std::string File = (std::filesystem::path(Data) / "gif" / "no-table.gif").string();
+  ASSERT_EQ(Execute(std::string(GIFINFO_PATH) + " --frame 0 --png '" + Out + "' '" + File + "'").Status, 0);
+  const picturetest::Bytes Png = picturetest::LoadFile(Out);
+  ASSERT_GT(Png.size(), 24u);
+  EXPECT_EQ(BigEndian(Png, 16), 8u);
+  EXPECT_EQ(BigEndian(Png, 20), 4u);
 }
 
 TEST(GifinfoRender, UnknownFrameFailsAndListingStillWorks) {
