@@ -1,6 +1,7 @@
-// Files with damaged block framing that open with a warning: an image separator other
-// than ',' and a graphic control block of the wrong size. They save in the form every
-// reader follows, so giflib reads the result and reopening gives the frames saved.
+// Files with damaged block framing that this library reads past: an image separator
+// other than ',', and graphic control and plain text headers of the wrong size. They
+// save in the form every reader follows, so giflib reads the result and reopening gives
+// the frames saved.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,6 +39,17 @@ Bytes ShortGraphicControl() {
   return File;
 }
 
+// bad-separator.gif with its separator mended and a plain text block in front whose
+// header claims 32 bytes where it has 12.
+Bytes LongTextHeader() {
+  Bytes File = ReadData("bad-separator.gif");
+  if (File.size() < 0x22) return File;
+  File[0x21] = ',';
+  const Bytes Text = {0x21, 0x01, 32, 0, 0, 0, 0, 2, 0, 2, 0, 1, 1, 1, 0, 3, 'a', 'b', 'c', 0};
+  File.insert(File.begin() + 0x19, Text.begin(), Text.end());
+  return File;
+}
+
 struct TLoaded {
   TGIFImage Image;
   std::set<std::string> Warnings;
@@ -69,6 +81,7 @@ TEST(SaveDamagedBlocks, SaveInTheFormOtherReadersFollow) {
       {"separator 0xBE", ReadData("bad-separator.gif"), 1},
       {"a frame with separator 0x0A", ReadData("separator-0a-frame.gif"), 9},
       {"graphic control of size 3", ShortGraphicControl(), 1},
+      {"plain text header of size 32", LongTextHeader(), 1},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
