@@ -158,7 +158,7 @@ inline std::string CheckGIFSave(const uint8_t* Data, size_t Size) {
     if (After.Indexes != Before.Indexes) return "saved pixels differ" + Frame;
     if (After.Delay != Before.Delay) return "saved delay differs" + Frame;
   }
-  // giflib refuses a file without an image, as the one read was.
+  // giflib refuses any file without an image.
   const bool HasImage = std::any_of(Written.begin(), Written.end(),
                                     [](const detail::TWrittenFrame& Frame) { return Frame.Width > 0; });
   return HasImage ? detail::CheckGiflibReads(Saved, Image) : std::string();
