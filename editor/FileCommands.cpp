@@ -115,15 +115,6 @@ void TGiffer::LoadProject(const std::string& Name) {
     BindProjectEvents();
     setWindowTitle(ProjectCaption(BaseName(FFileNameValue)));
     ShowProject();
-    gif::TGIFSubImage* Single = FGifImage->Frames().Count() == 1 ? FGifImage->Frames().SubImages(0) : nullptr;
-    if (Single && Single->GetBitmap()) {
-      // A single frame keeps its own colour table, made from its picture.
-      graphics::TBitmap Copy;
-      Copy.Assign(Single->GetBitmap());
-      FGifImage->GetGlobalColorMap()->Clear();
-      Single->Assign(&Copy);
-      FPreview->Rebind();
-    }
   } catch (...) {
     DropProject();
     throw;

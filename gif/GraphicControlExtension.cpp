@@ -53,7 +53,11 @@ void TGIFGraphicControlExtension::SetDisposal(TFrameDisposal Value) {
 }
 
 void TGIFGraphicControlExtension::WriteBody(base::TStream& Stream) {
-  Stream.WriteBuffer(FRecord.data(), FRecord.size());
+  // A damaged block size or terminator is kept as read, but other readers follow them.
+  std::array<uint8_t, 6> Record = FRecord;
+  Record.front() = 4;
+  Record.back() = 0;
+  Stream.WriteBuffer(Record.data(), Record.size());
 }
 
 void TGIFGraphicControlExtension::LoadFromStream(base::TStream& Stream) {

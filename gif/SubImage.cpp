@@ -199,7 +199,11 @@ void TGIFSubImage::SaveToStream(base::TStream& Stream) {
     Packed = static_cast<uint8_t>((FColorMap->Optimized() ? 0xA0 : 0x80) | ((BitsForColors(LocalColors) - 1) & 7));
   else
     Packed &= 0x58;
-  Stream.WriteBuffer(FImageDescriptor.data(), FImageDescriptor.size());
+  // A damaged separator is kept as read, but other readers find the frame only by its
+  // proper one.
+  std::array<uint8_t, 10> Descriptor = FImageDescriptor;
+  Descriptor[0] = ',';
+  Stream.WriteBuffer(Descriptor.data(), Descriptor.size());
   FColorMap->SaveToStream(Stream, LocalColors);
   EncodeImageData(*this, Stream, (Packed & 0x40) != 0);
 }

@@ -12,7 +12,10 @@ const TGIFExtensionClass& TGIFTextExtension::Class() {
 bool TGIFTextExtension::HasData() const { return HasSubBlockStrings(FText); }
 
 void TGIFTextExtension::WriteBody(base::TStream& Stream) {
-  Stream.WriteBuffer(FHeader.data(), FHeader.size());
+  // A damaged block size is kept as read, but other readers follow it.
+  auto Header = FHeader;
+  Header.front() = 12;
+  Stream.WriteBuffer(Header.data(), Header.size());
   WriteSubBlockStrings(Stream, FText);
 }
 

@@ -13,11 +13,14 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
+#include "tools/Usage.h"
 
 namespace {
 
+constexpr char UsageText[] = "usage: aviinfo FILE [--frame I --bmp OUT]\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: aviinfo FILE [--frame I --bmp OUT]\n");
+  std::fputs(UsageText, stderr);
   return 2;
 }
 
@@ -87,6 +90,7 @@ void SaveFrame(avi::TAVIVideoReader& Video, int32_t Index, const std::string& Ou
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   int32_t Index = 0;
   const bool Info = argc == 2;
   if (!Info && !(argc == 6 && std::string(argv[2]) == "--frame" && ParseIndex(argv[3], Index) &&

@@ -17,6 +17,7 @@
 #include "platform/base/Crc32.h"
 #include "platform/base/Stream.h"
 #include "platform/ui/BitmapImage.h"
+#include "tools/Usage.h"
 
 using namespace gif;
 
@@ -71,13 +72,17 @@ bool SaveFramePNG(TGIFImage& Image, const std::string& Index, const std::string&
   return true;
 }
 
+constexpr char UsageText[] =
+    "usage: gifinfo FILE\n       gifinfo --rewrite OUT FILE\n       gifinfo --frame I --png OUT FILE\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   const bool Rewrite = argc == 4 && std::string(argv[1]) == "--rewrite";
   const bool Render = argc == 6 && std::string(argv[1]) == "--frame" && std::string(argv[3]) == "--png";
   if (argc != 2 && !Rewrite && !Render) {
-    std::fprintf(stderr, "usage: gifinfo FILE\n       gifinfo --rewrite OUT FILE\n       gifinfo --frame I --png OUT FILE\n");
+    std::fputs(UsageText, stderr);
     return 2;
   }
   TGIFImage Image;

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/graphics/Bitmap.h"
+#include "tools/Usage.h"
 
 namespace {
 
@@ -32,11 +33,14 @@ void MakeBackground(const std::string& FileName) {
   Bitmap.SaveToFile(FileName);
 }
 
+constexpr char UsageText[] = "usage: makebackground OUT.bmp\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: makebackground OUT.bmp\n");
+    std::fputs(UsageText, stderr);
     return 2;
   }
   try {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gif/GIFImage.h"
+#include "tools/Usage.h"
 
 namespace {
 
@@ -59,11 +60,14 @@ void MakeSample(const std::string& FileName) {
   Image.SaveToFile(FileName);
 }
 
+constexpr char UsageText[] = "usage: makesample OUT.gif\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: makesample OUT.gif\n");
+    std::fputs(UsageText, stderr);
     return 2;
   }
   try {

@@ -13,6 +13,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
+#include "tools/Usage.h"
 
 using namespace graphics;
 
@@ -53,11 +54,14 @@ uint32_t RGBCrc(TBitmap& Bitmap) {
   return base::Crc32Final(Crc);
 }
 
+constexpr char UsageText[] = "usage: picinfo FILE\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   if (argc != 2) {
-    std::fprintf(stderr, "usage: picinfo FILE\n");
+    std::fputs(UsageText, stderr);
     return 1;
   }
   gif::InitializeGIFLibrary();

@@ -3,7 +3,9 @@
 // error), 2 a usage error.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "tools/Usage.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
 
@@ -22,15 +24,21 @@ constexpr TCommand Commands[] = {
     {"extract", "extract ARCHIVE DEST [--password P]", ziptool::Extract},
 };
 
+std::string UsageText() {
+  std::string Text = "usage:\n";
+  for (const TCommand& C : Commands) Text += std::string("  ziptool ") + C.Usage + "\n";
+  return Text;
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const TCommand& C : Commands) std::fprintf(stderr, "  ziptool %s\n", C.Usage);
+  std::fputs(UsageText().c_str(), stderr);
   return ziptool::ExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tools::AnswerUsageRequest(argc, argv, UsageText())) return 0;
   if (argc < 2) return Usage();
   for (const TCommand& C : Commands) {
     if (std::strcmp(argv[1], C.Name) != 0) continue;

@@ -8,7 +8,9 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "editor/ExchangeFile.h"
 #include "editor/FileFilters.h"
@@ -18,6 +20,7 @@
 #include "editor/forms/NewGIF.h"
 #include "editor/forms/SaveJPEGDlg.h"
 #include "gif/GIFImage.h"
+#include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/WindowCanvas.h"
 
@@ -324,17 +327,37 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
                                          QuestionCase{"Cancel", ui::mrCancel, false}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(FileCommandsTest, OneFrameGetsItsOwnTableAndKeepsItsExtensions) {
+TEST_F(FileCommandsTest, OneFrameKeepsItsTablesAndExtensions) {
   WriteTimedGIF(InStart("one.gif"), 1);
   editor::TGiffer& Giffer = Opened("one.gif");
   ASSERT_NE(Giffer.FGif(), nullptr);
   ASSERT_EQ(Giffer.FGif()->Frames().Count(), 1);
   const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
-  EXPECT_EQ(Giffer.FGif()->GetGlobalColorMap()->Count(), 0);
-  EXPECT_GT(Frame.ColorMap()->Count(), 0);
+  EXPECT_EQ(Giffer.FGif()->GetGlobalColorMap()->Count(), 2);
+  EXPECT_EQ(Frame.ColorMap()->Count(), 0);
   EXPECT_EQ(Delay(Frame), 25);
   EXPECT_TRUE(HasComment(Frame));
   EXPECT_FALSE(Giffer.Modified());
+}
+
+TEST_F(FileCommandsTest, AnUnchangedOneFrameGIFSavesAsItWasRead) {
+  // Another program's file: one 40 x 30 frame under a 2-entry global table, 80 bytes.
+  const QString Original = QString(std::getenv("ANIMORA_TEST_DATA")) + "/gif/one-colour-comment.gif";
+  ASSERT_TRUE(QFile::copy(Original, QString::fromStdString(InStart("one.gif"))));
+  editor::TGiffer& Giffer = Opened("one.gif");
+  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.gif"))});
+  Giffer.Action("Saveas1")->trigger();
+  ASSERT_TRUE(Dialogs.Done());
+  // The library writes what it read, only the header's flags made again from the tables.
+  gif::TGIFImage Library;
+  Library.LoadFromFile(Original.toStdString());
+  base::TMemoryStream Expected;
+  Library.SaveToStream(Expected);
+  QFile Saved(QString::fromStdString(InStart("out.gif")));
+  ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+  const QByteArray Bytes = Saved.readAll();
+  EXPECT_EQ(Bytes.size(), 80);
+  EXPECT_EQ(std::vector<uint8_t>(Bytes.begin(), Bytes.end()), Expected.Bytes());
 }
 
 TEST_F(FileCommandsTest, NewMakesBlankFramesOfTheEnteredSize) {

@@ -1,5 +1,5 @@
 // Replays every input that once crashed, hung or exhausted the GIF reader's fuzz
-// harness (tests/data/fuzz/gif, kept by scripts/fuzz) with the harness's own check.
+// harness (tests/data/fuzz/gif, kept by scripts/fuzz) with the harness's own checks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/GIFReadCheck.h"
+#include "fuzz/GIFSaveCheck.h"
 
 TEST(GIFFuzzRegressions, EveryKeptInputIsHandledSoundly) {
   const char* Data = std::getenv("ANIMORA_TEST_DATA");
@@ -20,6 +21,7 @@ TEST(GIFFuzzRegressions, EveryKeptInputIsHandledSoundly) {
     std::ifstream File(Entry.path(), std::ios::binary);
     const std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
     EXPECT_EQ(fuzzcheck::CheckGIFRead(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
+    EXPECT_EQ(fuzzcheck::CheckGIFSave(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
     ++Replayed;
   }
   if (Replayed == 0) GTEST_SKIP() << "no kept inputs in " << Folder;

@@ -54,7 +54,8 @@ TEST_F(GraphicControl, DisposalKeepsThreeBitsAndTheOtherFlags) {
 TEST_F(GraphicControl, FieldsReadAsTheyStandAndWrittenBack) {
   for (uint8_t Disposal = 0; Disposal < 8; ++Disposal) {
     const uint8_t Flags = static_cast<uint8_t>(0xA0 | Disposal << 2 | 0x02);
-    // Block size and terminator are taken as they are.
+    // Block size and terminator are read past as they are, and written as other
+    // readers follow them.
     const Bytes Data = {'!', 0xF9, 7, Flags, 0x0A, 0x00, 200, 9};
     List().Clear();
     LoadExtensions(Data);
@@ -64,7 +65,7 @@ TEST_F(GraphicControl, FieldsReadAsTheyStandAndWrittenBack) {
     EXPECT_EQ(Gc->TransparentColor(), 200);
     EXPECT_TRUE(Gc->UserInput());
     EXPECT_FALSE(Gc->Transparent());
-    EXPECT_EQ(Written(*Gc), Data);
+    EXPECT_EQ(Written(*Gc), (Bytes{'!', 0xF9, 4, Flags, 0x0A, 0x00, 200, 0}));
   }
 }
 

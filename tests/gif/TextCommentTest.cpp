@@ -64,10 +64,10 @@ TEST_F(TextExtension, NewOneAndShortHeader) {
   Text.Text().Add("a");
   EXPECT_EQ(Written(Text), Concat({Bytes{'!', 0x01, 12}, Bytes(12, 0), Bytes{1, 'a', 0}}));
   EXPECT_EQ(Text.RequiredVersion(), ver89a);
-  // The size byte is not checked; the header is always 13 bytes.
-  const Bytes OddSize = Concat({Bytes{'!', 0x01, 9}, Bytes(12, 1), Bytes{1, 'b', 0}});
-  LoadExtensions(OddSize);
-  EXPECT_EQ(Written(*At<TGIFTextExtension>(0)), OddSize);
+  // The size byte is not checked; the header is always 13 bytes, written with its
+  // proper size.
+  LoadExtensions(Concat({Bytes{'!', 0x01, 9}, Bytes(12, 1), Bytes{1, 'b', 0}}));
+  EXPECT_EQ(Written(*At<TGIFTextExtension>(0)), Concat({Bytes{'!', 0x01, 12}, Bytes(12, 1), Bytes{1, 'b', 0}}));
   EXPECT_EQ(LoadError(Concat({Bytes{'!', 0x01, 12}, Bytes(11, 0)})), "Premature end of data");
   EXPECT_EQ(List().Count(), 1);
 }

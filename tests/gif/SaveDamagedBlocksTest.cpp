@@ -1,0 +1,112 @@
+// Files with damaged block framing that this library reads past: an image separator
+// other than ',', and graphic control and plain text headers of the wrong size. They
+// save in the form every reader follows, so giflib reads the result and reopening gives
+// the frames saved.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GiflibPeer.h"
+#include "gif/GIFImage.h"
+#include "platform/base/Stream.h"
+
+using namespace gif;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadData(const std::string& Name) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  std::ifstream In(std::string(Data != nullptr ? Data : ".") + "/gif/" + Name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(In), {});
+}
+
+// bad-separator.gif with its separator mended and its graphic control block damaged
+// instead: block size 3 and a terminator of 7, which this library reads past.
+Bytes ShortGraphicControl() {
+  Bytes File = ReadData("bad-separator.gif");
+  if (File.size() < 0x22) return File;
+  File[0x1B] = 3;
+  File[0x20] = 7;
+  File[0x21] = ',';
+  return File;
+}
+
+// bad-separator.gif with its separator mended and a plain text block in front whose
+// header claims 32 bytes where it has 12.
+Bytes LongTextHeader() {
+  Bytes File = ReadData("bad-separator.gif");
+  if (File.size() < 0x22) return File;
+  File[0x21] = ',';
+  const Bytes Text = {0x21, 0x01, 32, 0, 0, 0, 0, 2, 0, 2, 0, 1, 1, 1, 0, 3, 'a', 'b', 'c', 0};
+  File.insert(File.begin() + 0x19, Text.begin(), Text.end());
+  return File;
+}
+
+struct TLoaded {
+  TGIFImage Image;
+  std::set<std::string> Warnings;
+  explicit TLoaded(const Bytes& File) {
+    Image.OnGIFWarning = [this](base::TObject*, TGIFSeverity, const std::string& Text) { Warnings.insert(Text); };
+    base::TMemoryStream In(File);
+    Image.LoadFromStream(In);
+  }
+  std::vector<TGIFSubImage*> Pictures() {
+    std::vector<TGIFSubImage*> Frames;
+    for (int I = 0; I < Image.Frames().Count(); ++I)
+      if (!Image.Frames().SubImages(I)->Empty()) Frames.push_back(Image.Frames().SubImages(I));
+    return Frames;
+  }
+};
+
+int DelayOf(const TGIFSubImage& Frame) {
+  return Frame.GraphicControlExtension() != nullptr ? Frame.GraphicControlExtension()->Delay() : -1;
+}
+
+Bytes Indexes(const TGIFSubImage& Frame) { return Bytes(Frame.Data(), Frame.Data() + Frame.PixelBytes()); }
+
+TEST(SaveDamagedBlocks, SaveInTheFormOtherReadersFollow) {
+  const struct {
+    const char* Name;
+    Bytes File;
+    int Pictures;
+  } Cases[] = {
+      {"separator 0xBE", ReadData("bad-separator.gif"), 1},
+      {"a frame with separator 0x0A", ReadData("separator-0a-frame.gif"), 9},
+      {"graphic control of size 3", ShortGraphicControl(), 1},
+      {"plain text header of size 32", LongTextHeader(), 1},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TLoaded Original(Case.File);
+    ASSERT_EQ(Original.Pictures().size(), static_cast<size_t>(Case.Pictures));
+    base::TMemoryStream Out;
+    Original.Image.SaveToStream(Out);
+    const Bytes Saved = Out.Bytes();
+
+    const giftest::GiflibImage Peer = giftest::GiflibImage::FromBytes(Saved);
+    ASSERT_EQ(Peer.Error(), "");
+    ASSERT_EQ(Peer.Count(), Case.Pictures);
+    TLoaded Back(Saved);
+    for (const std::string& Warning : Back.Warnings) EXPECT_EQ(Original.Warnings.count(Warning), 1u) << Warning;
+    ASSERT_EQ(Back.Pictures().size(), static_cast<size_t>(Case.Pictures));
+    for (int I = 0; I < Case.Pictures; ++I) {
+      SCOPED_TRACE("frame " + std::to_string(I));
+      const TGIFSubImage& Before = *Original.Pictures()[static_cast<size_t>(I)];
+      const TGIFSubImage& After = *Back.Pictures()[static_cast<size_t>(I)];
+      EXPECT_EQ(After.BoundsRect(), Before.BoundsRect());
+      EXPECT_EQ(Indexes(After), Indexes(Before));
+      EXPECT_EQ(DelayOf(After), DelayOf(Before));
+      EXPECT_EQ(Peer.DisplayPixels(I), Indexes(Before));
+    }
+  }
+}
+
+}  // namespace
