@@ -9,12 +9,16 @@ namespace {
 
 std::atomic<bool> Watching{false};
 std::atomic<size_t> LargestSize{0};
+std::atomic<size_t> TotalSize{0};
 
 }  // namespace
 
 // Kept in a file of its own so that no caller sees malloc and free behind new and delete.
 void* operator new(size_t Size) {
-  if (Watching) LargestSize = std::max<size_t>(LargestSize, Size);
+  if (Watching) {
+    LargestSize = std::max<size_t>(LargestSize, Size);
+    TotalSize += Size;
+  }
   if (void* P = std::malloc(Size ? Size : 1)) return P;
   throw std::bad_alloc();
 }
@@ -25,9 +29,11 @@ namespace bmptest {
 
 TAllocationWatch::TAllocationWatch() {
   LargestSize = 0;
+  TotalSize = 0;
   Watching = true;
 }
 TAllocationWatch::~TAllocationWatch() { Watching = false; }
 size_t TAllocationWatch::Largest() { return LargestSize; }
+size_t TAllocationWatch::Total() { return TotalSize; }
 
 }  // namespace bmptest
