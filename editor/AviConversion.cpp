@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "gif/GIFException.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/Palette.h"
 
@@ -47,6 +48,8 @@ std::vector<gdi::RGBQUAD> ColorTableOf(gdi::HPALETTE Palette) {
 TAviScreen::TAviScreen(int Width, int Height, std::vector<gdi::RGBQUAD> Colors, gdi::COLORREF Background)
     : FWidth(Width), FHeight(Height), FRowBytes((int64_t{Width} + 3) / 4 * 4), FColors(std::move(Colors)) {
   if (FColors.empty()) throw base::EInvalidOperation("The animation has no colours.");
+  // Each frame of the video is the whole screen.
+  if (int64_t{Width} * Height > gif::TScreenCompositor::MaxScreenPixels) gif::RaiseGIFError("Image dimensions too large");
   const base::TColor Ground = Background & 0xFFFFFF;
   FScreen = std::make_unique<gif::TScreenCompositor>(Width, Height, Ground, Ground, true);
   FNearest = std::make_unique<gdi::NearestCache>(FColors.data(), static_cast<uint32_t>(FColors.size()));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "gif/GIFImage.h"
 #include "gif/ScreenCompositor.h"
@@ -44,22 +46,22 @@ int OptimizeFrameSize(TGIFImage& Image) {
   const int ScreenWidth = Image.Width(), ScreenHeight = Image.Height();
   TScreenCompositor Screen(ScreenWidth, ScreenHeight, base::clNone, base::clNone, true);
   TGIFImageList& Frames = Image.Frames();
-  int Cropped = 0;
+  // A frame leaves the same screen cropped or whole, so the crops wait until every
+  // frame has been drawn: a screen the compositor refuses then changes no frame.
+  std::vector<std::pair<TGIFSubImage*, base::TRect>> Crops;
   for (int I = 0; I < Frames.Count(); ++I) {
     TGIFSubImage& Frame = *Frames.SubImages(I);
     if (I > 0 && Croppable(Frame, ScreenWidth, ScreenHeight)) {
       const base::TRect Area = Changes(Screen, Frame);
       const bool Whole = Area.Left == 0 && Area.Top == 0 && Area.Right == Frame.Width() &&
                          Area.Bottom == Frame.Height();
-      if (!Area.IsEmpty() && !Whole) {
-        Frame.CropTo(Area.Left, Area.Top, Area.Width(), Area.Height());
-        ++Cropped;
-      }
+      if (!Area.IsEmpty() && !Whole) Crops.emplace_back(&Frame, Area);
     }
     Screen.Draw(Frame);
     Screen.Dispose(Frame);
   }
-  return Cropped;
+  for (const auto& [Frame, Area] : Crops) Frame->CropTo(Area.Left, Area.Top, Area.Width(), Area.Height());
+  return static_cast<int>(Crops.size());
 }
 
 }  // namespace gif

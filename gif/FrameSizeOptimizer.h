@@ -11,8 +11,8 @@ class TGIFImage;
 
 // Empty frames, frames that restore the background and frames reaching beyond the
 // logical screen stay as they are, and so does a frame that changes nothing. Returns
-// how many frames were cropped. "Image dimensions too large" for a logical screen
-// beyond the compositor's limit, before anything changes.
+// how many frames were cropped. "Image dimensions too large" when the frames reach
+// more of the screen than the compositor holds, before anything changes.
 int OptimizeFrameSize(TGIFImage& Image);
 
 }  // namespace gif

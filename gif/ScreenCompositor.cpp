@@ -24,7 +24,6 @@ TScreenCompositor::TScreenCompositor(int Width, int Height, base::TColor Initial
       FInitial(Initial),
       FFill(Fill),
       FTransparent(Transparent) {
-  if (int64_t{FWidth} * FHeight > MaxScreenPixels) RaiseGIFError("Image dimensions too large");
   FTiles.resize(static_cast<size_t>(FTilesAcross) * ((FHeight + TileSide - 1) / TileSide));
 }
 
@@ -36,6 +35,7 @@ base::TColor TScreenCompositor::At(int X, int Y) const {
 }
 
 std::vector<base::TColor> TScreenCompositor::Screen() const {
+  if (int64_t{FWidth} * FHeight > MaxScreenPixels) RaiseGIFError("Image dimensions too large");
   std::vector<base::TColor> Result(static_cast<size_t>(FWidth) * FHeight, FInitial);
   for (int Y = 0; Y < FHeight; ++Y)
     for (int X = 0; X < FWidth; X += TileSide) {
@@ -47,17 +47,33 @@ std::vector<base::TColor> TScreenCompositor::Screen() const {
   return Result;
 }
 
+void TScreenCompositor::MakeTiles(const base::TRect& Area) {
+  if (Area.IsEmpty()) return;
+  const int Left = Area.Left / TileSide, Right = (Area.Right - 1) / TileSide;
+  const int Top = Area.Top / TileSide, Bottom = (Area.Bottom - 1) / TileSide;
+  int64_t Missing = 0;
+  for (int Y = Top; Y <= Bottom; ++Y)
+    for (int X = Left; X <= Right; ++X) Missing += FTiles[static_cast<size_t>(Y) * FTilesAcross + X] ? 0 : 1;
+  if (FTilesMade + Missing > MaxTiles) RaiseGIFError("Image dimensions too large");
+  if (Missing == 0) return;
+  FTilesMade += Missing;
+  for (int Y = Top; Y <= Bottom; ++Y)
+    for (int X = Left; X <= Right; ++X) {
+      auto& Tile = FTiles[static_cast<size_t>(Y) * FTilesAcross + X];
+      if (Tile) continue;
+      Tile = std::make_unique<base::TColor[]>(TileSide * TileSide);
+      std::fill_n(Tile.get(), TileSide * TileSide, FInitial);
+    }
+}
+
 base::TColor* TScreenCompositor::Span(int X, int Y) {
-  auto& Tile = FTiles[static_cast<size_t>(Y / TileSide) * FTilesAcross + X / TileSide];
-  if (!Tile) {
-    Tile = std::make_unique<base::TColor[]>(TileSide * TileSide);
-    std::fill_n(Tile.get(), TileSide * TileSide, FInitial);
-  }
+  const auto& Tile = FTiles[static_cast<size_t>(Y / TileSide) * FTilesAcross + X / TileSide];
   return Tile.get() + (Y % TileSide) * TileSide + X % TileSide;
 }
 
 template <class Visit>
 void TScreenCompositor::ForEachSpan(const base::TRect& Area, Visit Each) {
+  MakeTiles(Area);
   for (int Y = Area.Top; Y < Area.Bottom; ++Y)
     for (int X = Area.Left; X < Area.Right;) {
       const int Count = std::min(Area.Right - X, TileSide - X % TileSide);

@@ -4,8 +4,8 @@
 // before the frame, every other value keeps the frame. Pixels beyond the screen are
 // clipped. The screen is held in tiles made when a frame first reaches them, and a
 // frame that restores the previous picture keeps only its own area, so drawing and
-// disposing cost what the frames cover, not the screen. The crop of frames to what
-// changes, the AVI export, the tests and the benchmarks share it.
+// disposing cost what the frames cover, not the screen, however large the screen. The
+// crop of frames to what changes, the AVI export, the tests and the benchmarks share it.
 #pragma once
 
 #include <array>
@@ -32,10 +32,12 @@ struct TFramePicture {
 
 class TScreenCompositor {
  public:
+  // The most pixels held at once: in the tiles the frames reach, or in Screen().
   static constexpr int64_t MaxScreenPixels = int64_t{1} << 26;
 
-  // "Image dimensions too large" beyond MaxScreenPixels. Without Transparent every
-  // pixel of a frame is drawn, its transparent index as its colour.
+  // Without Transparent every pixel of a frame is drawn, its transparent index as its
+  // colour. Drawing or disposing a frame that would make the tiles hold more than
+  // MaxScreenPixels raises "Image dimensions too large" before the screen changes.
   TScreenCompositor(int Width, int Height, base::TColor Initial, base::TColor Fill, bool Transparent);
   ~TScreenCompositor();
   TScreenCompositor(const TScreenCompositor&) = delete;
@@ -44,7 +46,8 @@ class TScreenCompositor {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   base::TColor At(int X, int Y) const;
-  // The whole screen, rows top to bottom.
+  // The whole screen, rows top to bottom; "Image dimensions too large" beyond
+  // MaxScreenPixels.
   std::vector<base::TColor> Screen() const;
 
   // The colour each index of Frame shows, clNone for its transparent index (with
@@ -63,11 +66,14 @@ class TScreenCompositor {
 
  private:
   static constexpr int TileSide = 64;
+  static constexpr int64_t MaxTiles = MaxScreenPixels / (TileSide * TileSide);
 
   // The part of Frame's rectangle on the screen, in screen coordinates.
   base::TRect Clipped(const TGIFSubImage& Frame) const;
-  // The pixels of row Y from X on, up to the end of their tile (at most Count), made
-  // when the tile is new.
+  // Makes the tiles Area reaches that are not made yet, after checking that they stay
+  // within MaxTiles.
+  void MakeTiles(const base::TRect& Area);
+  // The pixels of row Y from X on, up to the end of their tile, which is made.
   base::TColor* Span(int X, int Y);
   // Calls Each(X, Y, Pixels, Count) for every run of Area's pixels within one tile.
   template <class Visit>
@@ -79,6 +85,7 @@ class TScreenCompositor {
   int FHeight;
   int FTilesAcross;
   std::vector<std::unique_ptr<base::TColor[]>> FTiles;
+  int64_t FTilesMade = 0;
   base::TColor FInitial;
   base::TColor FFill;
   bool FTransparent;

@@ -217,29 +217,19 @@ void TAVIFrameDecoder::DecodeUncompressed(const TAVIChunk& Chunk) {
     std::memcpy(Bits() + (FHeight - 1 - Row) * FRowBytes, FChunk.data() + Row * FRowBytes, FRowBytes);
 }
 
+// Straight into the picture, grey as 24 bits too; data that ends before the picture
+// does is refused without decoding the rest.
 void TAVIFrameDecoder::DecodeJPEG(const TAVIChunk& Chunk) {
   ReadChunk(Chunk);
-  base::TMemoryStream Source(std::move(FChunk));
-  FChunk = {};
   graphics::TJPEGReadOptions Options;
   Options.MaxPixels = int64_t{FWidth} * FHeight;
-  const graphics::TDIBImage Image = graphics::ReadJPEG(Source, Options);
-  if (Image.Width != FWidth || Image.Height != FHeight) throw EAVIError("AVI frame size differs from its format");
-  AllocatePicture();
-  if (Image.BitCount == 24) {
-    std::memcpy(Bits(), Image.Bits.data(), static_cast<size_t>(FRowBytes * FHeight));
-    return;
-  }
-  // A greyscale picture: 8-bit indexes into its grey table.
-  const int64_t SourceRow = Image.RowBytes();
-  for (int32_t Row = 0; Row < FHeight; ++Row)
-    for (int32_t X = 0; X < FWidth; ++X) {
-      const gdi::RGBQUAD& Grey = Image.Colors[Image.Bits[Row * SourceRow + X]];
-      uint8_t* Pixel = Bits() + Row * FRowBytes + 3 * X;
-      Pixel[0] = Grey.rgbBlue;
-      Pixel[1] = Grey.rgbGreen;
-      Pixel[2] = Grey.rgbRed;
-    }
+  Options.RefuseTruncated = true;
+  const bool Whole = graphics::ReadJPEGInto(FChunk.data(), FChunk.size(), Options, [this](int32_t Width, int32_t Height, bool) {
+    if (Width != FWidth || Height != FHeight) throw EAVIError("AVI frame size differs from its format");
+    AllocatePicture();
+    return graphics::TJPEGRows{Bits(), FRowBytes, false};
+  });
+  if (!Whole) throw EAVIError("AVI frame is truncated");
 }
 
 void TAVIFrameDecoder::ReadChunk(const TAVIChunk& Chunk) {

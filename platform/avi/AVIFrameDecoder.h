@@ -20,8 +20,9 @@ class TAVIFrameDecoder {
   int32_t FrameCount() const { return static_cast<int32_t>(FChunks.Frames.size()); }
   // Frame Index (from 0) with the palette in force there, valid until the next call. An
   // empty chunk repeats the picture before it; RLE frames are decoded from the key frame
-  // at or before Index. EAVIError (or the JPEG and RLE decoders' EInvalidGraphic) when
-  // the frame cannot be decoded.
+  // at or before Index, each ending with its chunk. EAVIError (or the JPEG decoder's
+  // EInvalidGraphic) when the frame cannot be decoded; a JPEG frame whose data ends
+  // before its picture does is truncated.
   // Each chunk is checked against what its format needs (an uncompressed picture whole,
   // an RLE code, a JPEG header of the format's size) before the picture is made.
   const std::vector<uint8_t>& Frame(int32_t Index);

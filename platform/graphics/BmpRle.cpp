@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/base/Exceptions.h"
 #include "platform/graphics/BmpCodec.h"
 
 namespace graphics {
@@ -15,20 +14,22 @@ class TByteSource {
  public:
   TByteSource(base::TStream& Stream, int64_t End) : Stream(Stream), Left(End - Stream.Position()) {}
 
-  uint8_t Next() {
-    if (Pos == Len) Fill();
-    return Buffer[Pos++];
+  // False at the limit or the end of the stream.
+  bool Next(uint8_t& Byte) {
+    if (Pos == Len && !Fill()) return false;
+    Byte = Buffer[Pos++];
+    return true;
   }
   void Finish() { Stream.Seek(-static_cast<int64_t>(Len - Pos), base::TSeekOrigin::soCurrent); }
 
  private:
-  void Fill() {
+  bool Fill() {
     const int64_t Want = std::min<int64_t>(Left, static_cast<int64_t>(Buffer.size()));
-    if (Want <= 0 || Stream.Read(Buffer.data(), Want) != Want)
-      throw base::EInvalidGraphic("Bitmap pixel data is truncated");
-    Left -= Want;
-    Len = static_cast<size_t>(Want);
+    const int64_t Got = Want > 0 ? Stream.Read(Buffer.data(), Want) : 0;
+    Left -= Got;
+    Len = static_cast<size_t>(Got);
     Pos = 0;
+    return Got > 0;
   }
 
   base::TStream& Stream;
@@ -67,9 +68,9 @@ void DecodeRLEOnto(base::TStream& Stream, int64_t End, int32_t Width, int32_t He
     ++X;
   };
 
-  while (Y < Height) {
-    const uint8_t Count = Source.Next();
-    const uint8_t Value = Source.Next();
+  // The end of the data ends the bitmap as the end-of-bitmap code does, inside a code too.
+  uint8_t Count = 0, Value = 0;
+  while (Y < Height && Source.Next(Count) && Source.Next(Value)) {
     if (Count > 0) {
       const int Reached = static_cast<int>(std::clamp<int64_t>(Width - X, 0, Count));
       for (int I = 0; I < Reached; ++I) Put(Value, I);
@@ -80,16 +81,20 @@ void DecodeRLEOnto(base::TStream& Stream, int64_t End, int32_t Width, int32_t He
     } else if (Value == 1) {
       break;
     } else if (Value == 2) {
-      X += Source.Next();
-      Y += Source.Next();
+      uint8_t Right = 0, Down = 0;
+      if (!Source.Next(Right) || !Source.Next(Down)) break;
+      X += Right;
+      Y += Down;
     } else {
       const int Bytes = Nibbles ? (Value + 1) / 2 : Value;
       uint8_t Byte = 0;
-      for (int I = 0; I < Value; ++I) {
-        if (!Nibbles || I % 2 == 0) Byte = Source.Next();
+      int I = 0;
+      for (; I < Value; ++I) {
+        if ((!Nibbles || I % 2 == 0) && !Source.Next(Byte)) break;
         Put(Byte, I);
       }
-      if (Bytes % 2 != 0) Source.Next();
+      if (I < Value) break;
+      if (Bytes % 2 != 0) Source.Next(Byte);
     }
   }
   Source.Finish();

@@ -53,11 +53,30 @@ void InitError(TErrorManager& Error) {
 }
 
 // A source over bytes in memory; running out inserts an end-of-image marker, so a
-// truncated file decodes as far as it goes.
+// truncated file decodes as far as it goes, unless truncation is refused.
+struct TSource {
+  jpeg_source_mgr Manager;  // first, so libjpeg's pointer is ours
+  bool RefuseTruncated = false;
+  bool HeaderRead = false;
+  bool Truncated = false;
+};
+
 void InitSource(j_decompress_ptr) {}
+
+// Before the header is whole, or before the last row of blocks of a scan has begun.
+bool EndsEarly(j_decompress_ptr Info, const TSource& Source) {
+  return !Source.HeaderRead || Info->input_iMCU_row + 1 < Info->total_iMCU_rows;
+}
 
 boolean FillInput(j_decompress_ptr Info) {
   static const JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
+  auto* Source = reinterpret_cast<TSource*>(Info->src);
+  if (Source->RefuseTruncated && EndsEarly(Info, *Source)) {
+    Source->Truncated = true;
+    auto* Error = reinterpret_cast<TErrorManager*>(Info->err);
+    std::snprintf(Error->Message, sizeof Error->Message, "the data ends before the image");
+    Jump(Error);
+  }
   WARNMS(Info, JWRN_JPEG_EOF);
   Info->src->next_input_byte = EndOfImage;
   Info->src->bytes_in_buffer = 2;
@@ -118,36 +137,39 @@ void StoreRow(const jpeg_decompress_struct& Info, const JSAMPLE* Source, uint8_t
   }
 }
 
-// False with Error.Message set when libjpeg fails; Image is then incomplete.
-bool Decode(const std::vector<uint8_t>& Data, const TJPEGReadOptions& Options, TDIBImage& Image,
-            TErrorManager& Error) {
+// False with Error.Message set when libjpeg fails or Source refuses the data; the rows
+// are then incomplete.
+bool Decode(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TJPEGRowTarget& Target,
+            TSource& Source, TErrorManager& Error) {
   jpeg_decompress_struct Info;
-  jpeg_source_mgr Source;
   jpeg_progress_mgr Progress;
   Info.err = &Error.Manager;
   jpeg_create_decompress(&Info);
   TDecompressGuard Guard{&Info};
   if (setjmp(Error.Jump) != 0) return false;
 
-  Source.init_source = InitSource;
-  Source.fill_input_buffer = FillInput;
-  Source.skip_input_data = SkipInput;
-  Source.resync_to_restart = jpeg_resync_to_restart;
-  Source.term_source = TermSource;
-  Source.next_input_byte = Data.data();
-  Source.bytes_in_buffer = Data.size();
-  Info.src = &Source;
+  Source.Manager.init_source = InitSource;
+  Source.Manager.fill_input_buffer = FillInput;
+  Source.Manager.skip_input_data = SkipInput;
+  Source.Manager.resync_to_restart = jpeg_resync_to_restart;
+  Source.Manager.term_source = TermSource;
+  Source.Manager.next_input_byte = Data;
+  Source.Manager.bytes_in_buffer = Size;
+  Info.src = &Source.Manager;
   Progress.progress_monitor = ScanLimit;
   Info.progress = &Progress;
 
   jpeg_read_header(&Info, TRUE);
+  Source.HeaderRead = true;
   if (int64_t(Info.image_width) * Info.image_height > Options.MaxPixels) {
     std::snprintf(Error.Message, sizeof Error.Message, "the image of %u x %u pixels is too large",
                   Info.image_width, Info.image_height);
     return false;
   }
+  const TJPEGRows Rows = Target(static_cast<int32_t>(Info.image_width), static_cast<int32_t>(Info.image_height),
+                                Info.jpeg_color_space == JCS_GRAYSCALE);
   switch (Info.jpeg_color_space) {
-    case JCS_GRAYSCALE: Info.out_color_space = JCS_GRAYSCALE; break;
+    case JCS_GRAYSCALE: Info.out_color_space = Rows.Gray ? JCS_GRAYSCALE : JCS_RGB; break;
     case JCS_CMYK:
     case JCS_YCCK: Info.out_color_space = JCS_CMYK; break;
     default: Info.out_color_space = JCS_RGB; break;
@@ -155,18 +177,13 @@ bool Decode(const std::vector<uint8_t>& Data, const TJPEGReadOptions& Options, T
   Info.do_block_smoothing = Options.Smoothing ? TRUE : FALSE;
   jpeg_start_decompress(&Info);
 
-  const bool Gray = Info.out_color_space == JCS_GRAYSCALE;
-  Image.Width = static_cast<int32_t>(Info.output_width);
-  Image.Height = static_cast<int32_t>(Info.output_height);
-  Image.BitCount = Gray ? 8 : 24;
-  const size_t RowBytes = static_cast<size_t>(Image.RowBytes());
-  Image.Bits.assign(RowBytes * Image.Height, 0);
+  const JDIMENSION Height = Info.output_height;
   JSAMPARRAY Row = (*Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&Info), JPOOL_IMAGE,
                                                Info.output_width * Info.output_components, 1);
-  while (Info.output_scanline < Info.output_height) {
+  while (Info.output_scanline < Height) {
     const JDIMENSION Y = Info.output_scanline;
     if (jpeg_read_scanlines(&Info, Row, 1) != 1) break;
-    StoreRow(Info, Row[0], Image.Bits.data() + (Image.Height - 1 - Y) * RowBytes);
+    StoreRow(Info, Row[0], Rows.Bits + (Height - 1 - Y) * Rows.RowBytes);
   }
   jpeg_finish_decompress(&Info);
   return true;
@@ -252,14 +269,29 @@ bool Encode(const TDIBImage& Image, int Quality, bool Grayscale, TDestination& D
 
 }  // namespace
 
+bool ReadJPEGInto(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TJPEGRowTarget& Target) {
+  TErrorManager Error;
+  InitError(Error);
+  TSource Source;
+  Source.RefuseTruncated = Options.RefuseTruncated;
+  if (Decode(Data, Size, Options, Target, Source, Error)) return true;
+  if (Source.Truncated) return false;
+  Fail(Error.Message);
+}
+
 TDIBImage ReadJPEG(base::TStream& Stream, const TJPEGReadOptions& Options) {
   const int64_t Count = Stream.Size() - Stream.Position();
   std::vector<uint8_t> Data(static_cast<size_t>(Count > 0 ? Count : 0));
   Stream.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
-  TErrorManager Error;
-  InitError(Error);
   TDIBImage Image;
-  if (!Decode(Data, Options, Image, Error)) Fail(Error.Message);
+  const bool Whole = ReadJPEGInto(Data.data(), Data.size(), Options, [&Image](int32_t Width, int32_t Height, bool Gray) {
+    Image.Width = Width;
+    Image.Height = Height;
+    Image.BitCount = Gray ? 8 : 24;
+    Image.Bits.assign(static_cast<size_t>(Image.RowBytes() * Height), 0);
+    return TJPEGRows{Image.Bits.data(), Image.RowBytes(), Gray};
+  });
+  if (!Whole) Fail("the data ends before the image");
   if (Image.BitCount == 8)
     for (int I = 0; I < 256; ++I) {
       const auto Level = static_cast<uint8_t>(I);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/base/Stream.h"
@@ -16,7 +17,29 @@ struct TJPEGReadOptions {
   bool Smoothing = true;
   // Larger images are refused before their pixels are allocated.
   int64_t MaxPixels = MaxBMPPixels;
+  // Data that ends before its picture does is refused as soon as that is seen, instead
+  // of decoding the rest from nothing. The picture counts as whole once the last row of
+  // blocks of its scan has begun, so data that lacks only its end marker is whole.
+  bool RefuseTruncated = false;
 };
+
+// The rows a picture is decoded into, bottom-up (Bits is the bottom row), RowBytes
+// apart: 8-bit grey levels when Gray is set (for a grey picture only), else 24-bit
+// blue, green, red.
+struct TJPEGRows {
+  uint8_t* Bits = nullptr;
+  int64_t RowBytes = 0;
+  bool Gray = false;
+};
+
+// Gives the rows for a picture of Width x Height, grey or not, once its header is read;
+// it may throw to refuse the picture.
+using TJPEGRowTarget = std::function<TJPEGRows(int32_t Width, int32_t Height, bool Gray)>;
+
+// Decodes the Size bytes at Data into the rows Target gives, with no picture in
+// between. False when Options.RefuseTruncated refuses the data; the rows then hold
+// what was decoded so far. CMYK and YCCK are converted to RGB.
+bool ReadJPEGInto(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TJPEGRowTarget& Target);
 
 // Decodes the JPEG data from Stream's position to its end: a greyscale file becomes an
 // 8-bit image with a 256-entry grey table, every other one a 24-bit image (CMYK and

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,13 @@ inline void SaveFile(const std::filesystem::path& Path, const Bytes& Data) {
 inline Bytes LoadFile(const std::filesystem::path& Path) {
   std::ifstream In(Path, std::ios::binary);
   return Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// A file of tests/data/avi.
+inline std::filesystem::path TestData(const std::string& Name) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  return std::filesystem::path(Data ? Data : ".") / "avi" / Name;
 }
 
 // Standard output of a shell command, and its exit status.

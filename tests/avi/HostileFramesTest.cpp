@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/avi/AVIFrameDecoder.h"
+#include "platform/graphics/JPEGImageCodec.h"
 #include "tests/avi/AviTestSupport.h"
 #include "tests/graphics/AllocationWatch.h"
 
@@ -68,6 +69,79 @@ TEST(HostileFrames, AChunkTooShortForItsFormatIsRefusedBeforeThePictureIsMade) {
       EXPECT_EQ(Refusal, Case.Text);
     else
       EXPECT_NE(Refusal, "decoded");
+  }
+}
+
+TEST(HostileFrames, AnMJPEGFrameWithoutScanDataIsRefusedHoldingOnePicture) {
+  // A whole header of 8192 x 8192 and no scan data.
+  TDecoding Decoding(LoadFile(TestData("mjpeg-8192-no-scan-data.avi")));
+  const size_t Picture = size_t{8192} * 8192 * 3;
+  std::string Refusal = "decoded";
+  {
+    const bmptest::TAllocationWatch Watch;
+    try {
+      Decoding.Decoder->Frame(0);
+    } catch (const std::exception& Error) {
+      Refusal = Error.what();
+    }
+    EXPECT_LT(bmptest::TAllocationWatch::Total(), Picture + (size_t{4} << 20)) << "the frame's one picture";
+  }
+  EXPECT_EQ(Refusal, "AVI frame is truncated");
+}
+
+// The position after the start-of-scan header, where the scan's data begins.
+size_t ScanData(const Bytes& File) {
+  for (size_t I = 2; I + 3 < File.size(); ++I)
+    if (File[I] == 0xFF && File[I + 1] == 0xDA) return I + 2 + (File[I + 2] << 8 | File[I + 3]);
+  return File.size();
+}
+
+TEST(HostileFrames, MJPEGFramesWhoseDataEndsBeforeThePictureAreTruncated) {
+  // 64 x 48 is three rows of 16 x 16 blocks.
+  graphics::TDIBImage Source;
+  Source.Width = 64;
+  Source.Height = 48;
+  Source.BitCount = 24;
+  Source.Bits.resize(static_cast<size_t>(Source.RowBytes() * Source.Height));
+  for (size_t I = 0; I < Source.Bits.size(); ++I) Source.Bits[I] = static_cast<uint8_t>(I * 7 % 251);
+  const Bytes Colour = graphics::EncodeJPEG(Source, 90, false);
+  const Bytes Grey = graphics::EncodeJPEG(Source, 90, true);
+  const size_t Scan = ScanData(Colour);
+  const struct {
+    const char* Name;
+    Bytes Chunk;
+    bool Whole;
+  } Cases[] = {
+      {"whole", Colour, true},
+      {"without its end marker", Bytes(Colour.begin(), Colour.end() - 2), true},
+      {"grey", Grey, true},
+      {"header only", Bytes(Colour.begin(), Colour.begin() + static_cast<ptrdiff_t>(Scan)), false},
+      {"a quarter of the scan",
+       Bytes(Colour.begin(), Colour.begin() + static_cast<ptrdiff_t>(Scan + (Colour.size() - Scan) / 4)), false},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TDecoding Decoding(BuildAvi(Spec(Format(64, 48, 24, avi::MakeFourCC("MJPG")), {{"00dc", Case.Chunk}})));
+    if (!Case.Whole) {
+      try {
+        Decoding.Decoder->Frame(0);
+        ADD_FAILURE() << "decoded";
+      } catch (const avi::EAVIError& Error) {
+        EXPECT_STREQ(Error.what(), "AVI frame is truncated");
+      }
+      continue;
+    }
+    const std::vector<uint8_t>& Frame = Decoding.Decoder->Frame(0);
+    // As a JPEG picture of the same bytes shows it, grey levels in all three channels.
+    base::TMemoryStream File(Case.Chunk);
+    const graphics::TDIBImage Expected = graphics::ReadJPEG(File);
+    ASSERT_EQ(Frame.size(), 40 + Source.Bits.size());
+    for (int32_t Y = 0; Y < 48; ++Y)
+      for (int32_t X = 0; X < 64; ++X) {
+        const uint8_t* Got = Frame.data() + 40 + Y * Source.RowBytes() + 3 * X;
+        const uint8_t* Want = Expected.Bits.data() + Y * Expected.RowBytes() + (Expected.BitCount / 8) * X;
+        for (int C = 0; C < 3; ++C) ASSERT_EQ(Got[C], Want[Expected.BitCount == 8 ? 0 : C]) << X << ", " << Y;
+      }
   }
 }
 

@@ -106,6 +106,14 @@ TEST(AVIReader, RLE8DeltasKeepWhatTheyDoNotTouch) {
   EXPECT_EQ(FrameAt(*Video, 3).Bits, (Bytes{5, 6, 7, 9, 9, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
 }
 
+TEST(AVIReader, RLEFramesWithoutTheEndOfBitmapCodeEndWithTheirChunk) {
+  auto Video = Open(BuildAvi(Spec(Format(8, 2, 8, gdi::BI_RLE8),
+                                  {{"00dc", {8, 1, 0, 0, 8, 2}}, {"00dc", {0, 2, 3, 0, 2, 9}, 0}, {"00dc", {2, 1}}})));
+  EXPECT_EQ(FrameAt(*Video, 0).Bits, (Bytes{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(FrameAt(*Video, 1).Bits, (Bytes{1, 1, 1, 9, 9, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(FrameAt(*Video, 2).Bits, (Bytes{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST(AVIReader, RLE4DeltasChangeSingleNibbles) {
   auto Video = Open(BuildAvi(
       Spec(Format(8, 1, 4, gdi::BI_RLE4), {{"00dc", {8, 0x12, 0, 1}}, {"00dc", {0, 2, 1, 0, 2, 0x33, 0, 1}, 0}})));
@@ -225,8 +233,6 @@ TEST(AVIReader, EachFailureCarriesItsText) {
   } catch (const avi::EAVIError& Error) {
     EXPECT_STREQ(Error.what(), "Failed to decompress AVI frame");
   }
-  auto Truncated = Open(BuildAvi(Spec(Format(8, 1, 8, gdi::BI_RLE8), {{"00dc", {2, 1}}})));
-  EXPECT_THROW(Truncated->Frame(0), avi::EAVIError);
 }
 
 TEST(AVIReader, AFileCutShortKeepsTheFramesItStillHolds) {

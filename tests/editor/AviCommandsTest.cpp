@@ -185,6 +185,9 @@ TEST_F(AviCommandsTest, AFailedImportChangesNothing) {
       {"no frames", avitest::BuildAvi(Empty), "The AVI video holds no frames."},
       {"short frame", avitest::BuildAvi(Short), "Failed to decompress AVI frame"},
       {"too large together", avitest::BuildAvi(Large), "The AVI video is too large to import."},
+      // Eight MJPEG frames of 8192 x 8192 whose JPEG data ends at the start of the scan.
+      {"mjpeg without scan data", avitest::LoadFile(avitest::TestData("mjpeg-8192-no-scan-data-x8.avi")),
+       "Failed to decompress AVI frame"},
   };
   for (const TBadVideoCase& Case : Cases) {
     const std::string Name = InStart(std::string(Case.Name) + ".avi");

@@ -155,6 +155,35 @@ TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsAOnePixelChange) {
   EXPECT_TRUE(Main.Modified());
 }
 
+TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsTinyFramesOnALargeSparseScreen) {
+  // A 16384 x 16384 screen and 100 frames of 2 x 1 along its diagonal; every second
+  // frame repeats the left pixel of the one before.
+  {
+    gif::TGIFImage Image;
+    Image.Header().SetScreenWidth(16384);
+    Image.Header().SetScreenHeight(16384);
+    for (const base::TColor Colour : {0x000000, 0xFFFFFF, 0x0000FF}) Image.GetGlobalColorMap()->Add(Colour);
+    for (int Index = 0; Index < 100; ++Index) {
+      auto Frame = std::make_unique<gif::TGIFSubImage>(&Image);
+      const auto At = static_cast<uint16_t>(Index / 2 * 300);
+      Frame->SetBounds(At, At, 2, 1);
+      Frame->AllocatePixels();
+      Frame->Data()[1] = static_cast<uint8_t>(1 + Index % 2);
+      Image.Frames().Add(std::move(Frame));
+    }
+    Image.SaveToFile(InStart("sparse.gif"));
+  }
+  editor::TGiffer& Main = Shown({"sparse.gif"});
+  ASSERT_EQ(Main.FGif()->Frames().Count(), 100);
+  TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+  Main.Action("Optimizeframesize1")->trigger();
+  EXPECT_TRUE(Dialogs.Calls().empty()) << Dialogs.Calls().front().Text;
+  for (int Index = 1; Index < 100; Index += 2)
+    EXPECT_EQ(Main.FGif()->Frames().SubImages(Index)->BoundsRect(), base::Bounds(Index / 2 * 300 + 1, Index / 2 * 300, 1, 1))
+        << "frame " << Index;
+  EXPECT_TRUE(Main.Modified());
+}
+
 TEST(PrintRect, OnePixelPerPointCentredHalvesToEven) {
   struct TCase {
     int Width, Height;

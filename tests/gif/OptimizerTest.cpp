@@ -17,6 +17,7 @@
 #include "gif/ScreenCompositor.h"
 #include "platform/base/Stream.h"
 #include "tests/gif/GIFTestSupport.h"
+#include "tests/graphics/AllocationWatch.h"
 
 namespace {
 
@@ -469,6 +470,47 @@ TEST(ScreenCompositor, ShowsWhatAWholeScreenShowsAcrossTileBorders) {
       }
     }
   }
+}
+
+TEST(ScreenCompositor, MakesOnlyWhatTheFramesReachOnALargeSparseScreen) {
+  // 100 frames of 2 x 1 scattered over the screen: every second one repeats the left
+  // pixel of the one before and is cropped to its right pixel.
+  for (const int Side : {8192, 16384}) {
+    SCOPED_TRACE("screen side " + std::to_string(Side));
+    TRandom R(static_cast<uint32_t>(Side));
+    std::vector<TFrame> Frames;
+    for (int F = 0; F < 50; ++F) {
+      const int Left = R.Below(Side - 2), Top = R.Below(Side);
+      Frames.push_back({Left, Top, 2, 1, {0, 1}, 0, 1, 1, -1, {}});
+      Frames.push_back({Left, Top, 2, 1, {0, 2}, 0, 1, 1, -1, {}});
+    }
+    auto Image = Build(Side, Side, {0x000000, 0xFFFFFF, 0x0000FF}, Frames);
+    {
+      const bmptest::TAllocationWatch Watch;
+      EXPECT_EQ(OptimizeFrameSize(*Image), 50);
+      EXPECT_LT(bmptest::TAllocationWatch::Largest(), size_t{1} << 20) << "no whole screen";
+      EXPECT_LT(bmptest::TAllocationWatch::Total(), size_t{4} << 20) << "the tiles the frames reach";
+    }
+    const TGIFSubImage& Second = *Image->Frames().SubImages(1);
+    EXPECT_EQ(Second.BoundsRect(), base::Bounds(Frames[1].Left + 1, Frames[1].Top, 1, 1));
+    EXPECT_EQ(Second.Data()[0], 2);
+  }
+}
+
+TEST(OptimizeFrameSize, FramesReachingMoreTilesThanTheCompositorHoldsAreRefusedBeforeAnyIsCropped) {
+  // After a frame that would be cropped, 1 x 1 frames each in a tile of its own, one
+  // tile more than the compositor's bound.
+  std::vector<TFrame> Frames = {{0, 0, 2, 1, {0, 1}, 0, 1, 1, -1, {}}, {0, 0, 2, 1, {0, 0}, 0, 1, 1, -1, {}}};
+  const int Tiles = static_cast<int>(TScreenCompositor::MaxScreenPixels / (64 * 64));
+  for (int T = 1; T <= Tiles; ++T) Frames.push_back({T % 1024 * 64, T / 1024 * 64, 1, 1, {1}, 0, 1, 1, -1, {}});
+  auto Image = Build(65535, 65535, {0x000000, 0xFFFFFF}, Frames);
+  try {
+    OptimizeFrameSize(*Image);
+    ADD_FAILURE() << "not refused";
+  } catch (const GIFException& Error) {
+    EXPECT_STREQ(Error.what(), "Image dimensions too large");
+  }
+  EXPECT_EQ(Image->Frames().SubImages(1)->Width(), 2);
 }
 
 TEST(OptimizeFrameSize, CropsToWhatChanges) {

@@ -1,4 +1,5 @@
-// Records the largest single allocation made through operator new while a watch is on.
+// Records the largest single allocation made through operator new while a watch is on,
+// and the bytes of all of them together.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@ class TAllocationWatch {
   TAllocationWatch(const TAllocationWatch&) = delete;
   TAllocationWatch& operator=(const TAllocationWatch&) = delete;
   static size_t Largest();
+  static size_t Total();
 };
 
 }  // namespace bmptest

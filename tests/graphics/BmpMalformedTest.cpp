@@ -97,9 +97,6 @@ const TBadFile BadFiles[] = {
     {"MaskBeyondThePixel", [] { return Masked({0x1F0000, 0x07E0, 0x001F, 0}); }, MaskText},
     {"AlphaOverlapsRed", [] { return Masked({0xF800, 0x07E0, 0x001F, 0x8000}, 124); }, MaskText},
     {"PixelsTruncated", [] { return Cut(Good8(), Good8().size() - 1); }, Truncated},
-    {"RleWithoutEnd", [] { return Rle8({3, 1, 0, 0}); }, Truncated},
-    {"RleAbsoluteRunCut", [] { return Rle8({0, 5, 1, 2}); }, Truncated},
-    {"RleDeltaCut", [] { return Rle8({0, 2, 1}); }, Truncated},
 };
 
 TEST(BmpMalformed, BaseFilesAreValid) {
@@ -107,6 +104,24 @@ TEST(BmpMalformed, BaseFilesAreValid) {
   EXPECT_EQ(Read(Masked({0xF800, 0x07E0, 0x001F, 0})).GreenMask, 0x07E0u);
   EXPECT_EQ(Read(Rle8({3, 1, 0, 0, 0, 1})).Bits, Bytes({1, 1, 1, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Read(Core(8, 1)).Colors.size(), 256u) << "a core table of 2^8 entries";
+}
+
+// The end of the data ends the bitmap, as players of videos end such frames; rows and
+// pixels not reached stay 0.
+TEST(BmpMalformed, RunLengthPixelsEndWhereTheirDataEnds) {
+  const struct {
+    const char* Name;
+    Bytes Code;
+    Bytes Bits;
+  } Cases[] = {
+      {"after an end of line", {3, 1, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0}},
+      {"after a run", {3, 1, 0, 0, 2, 3}, {1, 1, 1, 0, 3, 3, 0, 0}},
+      {"inside a code", {3, 1, 0}, {1, 1, 1, 0, 0, 0, 0, 0}},
+      {"inside an absolute run", {0, 5, 1, 2}, {1, 2, 0, 0, 0, 0, 0, 0}},
+      {"inside a delta", {2, 1, 0, 2, 1}, {1, 1, 0, 0, 0, 0, 0, 0}},
+      {"without any code", {}, Bytes(8, 0)},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(Read(Rle8(Case.Code)).Bits, Case.Bits) << Case.Name;
 }
 
 class BmpMalformed : public ::testing::TestWithParam<TBadFile> {};
