@@ -335,6 +335,25 @@ TEST_F(ExtensionsTest, ExchangeAndMoveLeaveTheOneLoopBlockOnFrameZero) {
   for (int F = 1; F < 4; ++F) EXPECT_EQ(Read[static_cast<size_t>(F)].LoopBlocks, 0) << F;
 }
 
+TEST_F(ExtensionsTest, DeletingFrameOneKeepsTheLoopCountInTheSavedFile) {
+  WriteLoopingFrames(InStart("loop.gif"));
+  editor::TGiffer& Main = Shown({"loop.gif"});
+  {
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Main.Preview()->SetFrameIndex(0);
+    Main.Preview()->Button("DelButton")->click();
+  }
+  EXPECT_EQ(Main.FGif()->Frames().SubImages(0)->Data()[0], 1);
+  EXPECT_EQ(LoopBlocks(*Main.FGif()), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(LoopBlocks(*Main.Preview()->PreviewGif()), (std::vector<int>{1, 0, 0})) << "the preview's copy";
+  ASSERT_TRUE(Main.SaveButtonClick());
+  const auto Read = ReadWithGiflib(InStart("loop.gif"));
+  ASSERT_EQ(Read.size(), 3u);
+  EXPECT_EQ(Read[0].LoopBlocks, 1);
+  EXPECT_EQ(Read[0].Loops, 2);
+  EXPECT_EQ(Read[0].Delay, 0);
+}
+
 TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   editor::TExtensionsForm& Form = Open();
   Select(Form, 1, 0);
