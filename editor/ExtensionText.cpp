@@ -1,6 +1,7 @@
 #include "editor/ExtensionText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdio>
 
 #include "gif/ApplicationExtension.h"
@@ -39,11 +40,21 @@ std::vector<std::string> HexDump(const gif::TGIFUnknownAppExtension& Extension) 
   return Lines;
 }
 
-QString CommentText(const std::string& Bytes) {
+bool Latin1Comment(const std::string& Bytes) {
   QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString Text = Decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
-  if (!Decoder.hasError()) return Text;
-  return QString::fromLatin1(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+  // The decoder runs when its result becomes a string.
+  const QString Decoded = Decoder(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  return Decoder.hasError();
+}
+
+QString CommentText(const std::string& Bytes, bool Latin1) {
+  const auto Size = static_cast<qsizetype>(Bytes.size());
+  return Latin1 ? QString::fromLatin1(Bytes.data(), Size) : QString::fromUtf8(Bytes.data(), Size);
+}
+
+std::string CommentBytes(const QString& Text, bool Latin1) {
+  const bool Fits = std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() <= 0xFF; });
+  return (Latin1 && Fits ? Text.toLatin1() : Text.toUtf8()).toStdString();
 }
 
 }  // namespace editor

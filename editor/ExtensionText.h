@@ -19,7 +19,11 @@ inline constexpr const char* DisposalNames[] = {"None specified", "Do not dispos
 // characters (others as "."), a short last row padded to the same columns, an empty line.
 std::vector<std::string> HexDump(const gif::TGIFUnknownAppExtension& Extension);
 
-// Comment bytes as UTF-8 when they are valid UTF-8, else as Latin-1.
-QString CommentText(const std::string& Bytes);
+// A comment is shown as UTF-8 when its bytes are valid UTF-8, else as Latin-1.
+bool Latin1Comment(const std::string& Bytes);
+QString CommentText(const std::string& Bytes, bool Latin1);
+// Text as comment bytes again: Latin-1 for a Latin-1 comment where every character fits,
+// so that the lines the user did not touch keep their bytes; else UTF-8.
+std::string CommentBytes(const QString& Text, bool Latin1);
 
 }  // namespace editor

@@ -148,39 +148,69 @@ void TGiffer::DropProject() {
 }
 
 bool TGiffer::SaveButtonClick() {
-  if (FFileNameValue.empty()) {
-    ui::TSaveDialog Dialog;
-    Dialog.SetFilter(SaveFilter);
-    Dialog.SetDefaultExt("gif");
-    Dialog.SetInitialDir(FStartDirValue);
-    if (!ui::Dialogs().ExecuteSave(Dialog)) return false;
-    FFileNameValue = Dialog.FileName();
+  std::string Target = FFileNameValue;
+  if (Target.empty() && !ChooseSaveName(Target)) return false;
+  return SaveProjectAs(Target);
+}
+
+bool TGiffer::ChooseSaveName(std::string& FileName) {
+  ui::TSaveDialog Dialog;
+  Dialog.SetFilter(SaveFilter);
+  Dialog.SetDefaultExt("gif");
+  Dialog.SetInitialDir(FStartDirValue);
+  Dialog.SetFileName(FileName);
+  if (!ExecuteSaveDialog(Dialog, FFileNameValue)) return false;
+  FileName = Dialog.FileName();
+  return true;
+}
+
+bool TGiffer::ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnFile) {
+  while (ui::Dialogs().ExecuteSave(Dialog)) {
+    const QFileInfo Chosen(QString::fromStdString(Dialog.FileName()));
+    if (!Chosen.isFile() ||
+        (!OwnFile.empty() && Chosen.canonicalFilePath() == QFileInfo(QString::fromStdString(OwnFile)).canonicalFilePath()))
+      return true;
+    if (ui::MessageDlg(Chosen.fileName().toStdString() + " already exists.\nDo you want to replace it?",
+                       ui::mtConfirmation, ui::mbYesNo) == ui::mrYes)
+      return true;
   }
+  return false;
+}
+
+bool TGiffer::SaveProjectAs(const std::string& FileName) {
   if (!FGifImage) throw base::EInvalidOperation("There is no project to save.");
-  const std::string Extension = UpperExtension(FFileNameValue);
+  const std::string Extension = UpperExtension(FileName);
   if (Extension == ".AVI") {
-    ExportAvi(FFileNameValue);
+    ExportAvi(FileName);
+    NameProject(FileName);
     SetModified(false);
     return true;
   }
   if (Extension == ".BMP" || Extension == ".JPG") {
-    if (!WriteCurrentFrame(FFileNameValue, Extension, true)) return false;
+    if (!WriteCurrentFrame(FileName, Extension, true)) return false;
+    NameProject(FileName);
     // The other frames are not in the file, so they are still unsaved.
     if (FGifImage->Frames().Count() == 1) {
       SetModified(false);
       return true;
     }
     SetModified(true);
-    DisplayHint(QString::fromStdString("Only the current frame is saved in " + BaseName(FFileNameValue) +
+    DisplayHint(QString::fromStdString("Only the current frame is saved in " + BaseName(FileName) +
                                        "; save as GIF to keep every frame."));
     return false;
   }
   {
     ui::THourGlass Busy;
-    FGifImage->SaveToFile(FFileNameValue);
+    FGifImage->SaveToFile(FileName);
   }
+  NameProject(FileName);
   SetModified(false);
   return true;
+}
+
+void TGiffer::NameProject(const std::string& FileName) {
+  FFileNameValue = FileName;
+  setWindowTitle(ProjectCaption(BaseName(FileName)));
 }
 
 bool TGiffer::WriteCurrentFrame(const std::string& FileName, const std::string& Format, bool AskJPEGOptions) {
@@ -211,15 +241,8 @@ bool TGiffer::WriteCurrentFrame(const std::string& FileName, const std::string& 
 }
 
 void TGiffer::Saveas1Click() {
-  ui::TSaveDialog Dialog;
-  Dialog.SetFilter(SaveFilter);
-  Dialog.SetDefaultExt("gif");
-  Dialog.SetInitialDir(FStartDirValue);
-  Dialog.SetFileName(FFileNameValue);
-  if (!ui::Dialogs().ExecuteSave(Dialog)) return;
-  FFileNameValue = Dialog.FileName();
-  setWindowTitle(ProjectCaption(BaseName(FFileNameValue)));
-  SaveButtonClick();
+  std::string Target = FFileNameValue;
+  if (ChooseSaveName(Target)) SaveProjectAs(Target);
 }
 
 void TGiffer::CreateButtonClick() {
@@ -261,7 +284,8 @@ void TGiffer::Export1Click() {
   ui::TSaveDialog Dialog;
   Dialog.SetFilter(ExportFilter);
   Dialog.SetInitialDir(FStartDirValue);
-  if (!ui::Dialogs().ExecuteSave(Dialog)) return;
+  // A frame written over the project's own file would replace the whole animation.
+  if (!ExecuteSaveDialog(Dialog, {})) return;
   const std::string Extension = UpperExtension(Dialog.FileName());
   WriteCurrentFrame(Dialog.FileName(), Extension == ".GIF" || Extension == ".JPG" ? Extension : ".BMP", false);
 }

@@ -37,6 +37,7 @@ class TPlexor;
 
 namespace ui {
 class TClipboard;
+class TSaveDialog;
 class TShell;
 }  // namespace ui
 
@@ -288,6 +289,15 @@ class TGiffer : public QMainWindow {
   void NewBlankProject(int Count, int Width, int Height, const QString& Caption);
   // The AVI file converted into a GIF beside it; empty when the user keeps an old GIF.
   std::string ConvertAvi(const std::string& FileName);
+  // The save dialog, starting at FileName, for the project's new name; false on Cancel.
+  bool ChooseSaveName(std::string& FileName);
+  // Runs Dialog until its choice may be written: a file that exists, other than OwnFile, is
+  // replaced only when the user agrees, else the dialog comes back. False on Cancel.
+  bool ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnFile);
+  // Writes the project to FileName by its extension, as SaveButtonClick reports; the
+  // project takes the name, and the title shows it, only once the file is written.
+  bool SaveProjectAs(const std::string& FileName);
+  void NameProject(const std::string& FileName);
   // Writes the current frame; Format is ".BMP", ".JPG" or ".GIF".
   // False when the JPEG options were cancelled.
   bool WriteCurrentFrame(const std::string& FileName, const std::string& Format, bool AskJPEGOptions);

@@ -3,19 +3,82 @@
 #include "gif/StreamHelpers.h"
 
 namespace gif {
+namespace {
+
+constexpr size_t FullBlock = 255;
+
+}  // namespace
 
 const TGIFExtensionClass& TGIFCommentExtension::Class() {
   static const TGIFExtensionClass Descriptor{"TGIFCommentExtension", &CreateExtension<TGIFCommentExtension>};
   return Descriptor;
 }
 
-bool TGIFCommentExtension::HasData() const { return HasSubBlockStrings(FText); }
+std::vector<std::string> TGIFCommentExtension::Blocks() const {
+  std::vector<std::string> Lines;
+  for (int I = 0; I < FText.Count(); ++I) Lines.push_back(FText.Strings(I));
+  if (Lines == FReadLines) return FReadBlocks;
+  std::string Data;
+  for (size_t I = 0; I < Lines.size(); ++I) Data += (I > 0 ? FBreak : std::string()) + Lines[I];
+  std::vector<std::string> Result;
+  for (size_t Start = 0; Start < Data.size(); Start += FullBlock) Result.push_back(Data.substr(Start, FullBlock));
+  return Result;
+}
 
-void TGIFCommentExtension::WriteBody(base::TStream& Stream) { WriteSubBlockStrings(Stream, FText); }
+std::string TGIFCommentExtension::Data() const {
+  std::string Result;
+  for (const std::string& Block : Blocks()) Result += Block.substr(0, Block.find('\0'));
+  return Result;
+}
+
+bool TGIFCommentExtension::HasData() const { return !Blocks().empty(); }
+
+void TGIFCommentExtension::WriteBody(base::TStream& Stream) {
+  for (const std::string& Block : Blocks()) {
+    const auto Size = static_cast<uint8_t>(Block.size());
+    Stream.WriteBuffer(&Size, 1);
+    Stream.WriteBuffer(Block.data(), Size);
+  }
+  const uint8_t Terminator = 0;
+  Stream.WriteBuffer(&Terminator, 1);
+}
 
 void TGIFCommentExtension::LoadFromStream(base::TStream& Stream) {
   TGIFExtension::LoadFromStream(Stream);
-  ReadSubBlockStrings(Stream, FText);
+  FReadBlocks.clear();
+  FReadLines.clear();
+  FBreak = "\n";
+  uint8_t Size = 0;
+  char Block[FullBlock];
+  while (TryReadByte(Stream, Size) && Size != 0) {
+    ReadExactly(Stream, Block, Size);
+    FReadBlocks.emplace_back(Block, Size);
+  }
+  std::vector<std::string> Texts;
+  std::string Data;
+  for (const std::string& Read : FReadBlocks) {
+    Texts.push_back(Read.substr(0, Read.find('\0')));
+    Data += Texts.back();
+  }
+  const size_t FirstBreak = Data.find('\n');
+  if (FirstBreak != std::string::npos) {
+    if (FirstBreak > 0 && Data[FirstBreak - 1] == '\r') FBreak = "\r\n";
+    size_t Start = 0;
+    for (size_t End; (End = Data.find('\n', Start)) != std::string::npos; Start = End + 1)
+      FReadLines.push_back(Data.substr(Start, End - (End > Start && Data[End - 1] == '\r' ? 1 : 0) - Start));
+    FReadLines.push_back(Data.substr(Start));
+  } else {
+    std::string Line;
+    for (size_t I = 0; I < Texts.size(); ++I) {
+      Line += Texts[I];
+      if (FReadBlocks[I].size() < FullBlock || I + 1 == Texts.size()) {
+        FReadLines.push_back(Line);
+        Line.clear();
+      }
+    }
+  }
+  FText.Clear();
+  for (const std::string& Line : FReadLines) FText.Add(Line);
 }
 
 }  // namespace gif

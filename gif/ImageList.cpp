@@ -3,6 +3,7 @@
 #include "gif/AppExtNSLoop.h"
 #include "gif/GIFImage.h"
 #include "gif/StreamHelpers.h"
+#include "platform/base/Strings.h"
 
 namespace gif {
 namespace {
@@ -26,6 +27,16 @@ std::vector<TGIFExtension*> LoopBlocks(const TGIFSubImage& Frame) {
 }  // namespace
 
 TGIFSubImage* TGIFImageList::SubImages(int Index) const { return static_cast<TGIFSubImage*>(Items(Index)); }
+
+void TGIFImageList::Delete(int Index) {
+  base::CheckListIndex(Index, Count());
+  if (Index == 0 && Count() > 1) {
+    TGIFSubImage& Next = *SubImages(1);
+    const std::vector<TGIFExtension*> Leaving = LoopBlocks(*SubImages(0));
+    for (size_t I = 0; I < Leaving.size(); ++I) Leaving[I]->MoveToFrame(Next, static_cast<int>(I));
+  }
+  TGIFList::Delete(Index);
+}
 
 void TGIFImageList::Exchange(int Index1, int Index2) {
   TGIFSubImage* First = Count() > 0 ? SubImages(0) : nullptr;

@@ -32,7 +32,8 @@ void TGIFList::Delete(int Index) {
 }
 
 void TGIFList::Clear() {
-  while (!FItems.empty()) Delete(0);
+  // Every item goes, so none hands anything on to the next.
+  while (!FItems.empty()) TGIFList::Delete(0);
 }
 
 void TGIFList::Exchange(int Index1, int Index2) {

@@ -27,7 +27,7 @@ class TGIFList : public base::TPersistent {
   int IndexOf(const TGIFItem* Item) const;
 
   int Add(std::unique_ptr<TGIFItem> Item);
-  void Delete(int Index);
+  virtual void Delete(int Index);
   void Clear();
   virtual void Exchange(int Index1, int Index2);
   virtual void Move(int CurIndex, int NewIndex);
@@ -55,7 +55,8 @@ class TGIFImageList : public TGIFList {
 
   TGIFSubImage* SubImages(int Index) const;
   // As the list does, but the loop blocks stay on the first frame: a loop block means
-  // the start of the animation, wherever the frame that held it goes.
+  // the start of the animation, wherever the frame that held it goes or when it goes.
+  void Delete(int Index) override;
   void Exchange(int Index1, int Index2) override;
   void Move(int CurIndex, int NewIndex) override;
   // Walks the blocks up to the trailer, one frame per extension or image block.

@@ -36,9 +36,7 @@ void PrintFrame(int Index, TGIFSubImage& Frame) {
     if (const auto* Loop = dynamic_cast<TGIFAppExtNSLoop*>(Extension)) {
       std::printf("loop %d %d\n", Index, Loop->Loops());
     } else if (const auto* Comment = dynamic_cast<TGIFCommentExtension*>(Extension)) {
-      size_t Bytes = 0;
-      for (int L = 0; L < Comment->Text().Count(); ++L) Bytes += Comment->Text().Strings(L).size();
-      std::printf("comment %d %zu\n", Index, Bytes);
+      std::printf("comment %d %zu\n", Index, Comment->Data().size());
     }
   }
 }

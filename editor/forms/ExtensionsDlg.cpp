@@ -309,7 +309,8 @@ void TExtensionsForm::ExtenTreeChange() {
     Ui->Editproperty->setEnabled(false);
   } else if (const auto* Comment = dynamic_cast<const gif::TGIFCommentExtension*>(FSelectedValue)) {
     QStringList Lines;
-    for (int I = 0; I < Comment->Text().Count(); ++I) Lines << CommentText(Comment->Text().Strings(I));
+    const bool Latin1 = Latin1Comment(Comment->Data());
+    for (int I = 0; I < Comment->Text().Count(); ++I) Lines << CommentText(Comment->Text().Strings(I), Latin1);
     Ui->MemoPreview->setReadOnly(false);
     Ui->MemoPreview->show();
     Ui->MemoPreview->setPlainText(Lines.join(QLatin1Char('\n')));
@@ -405,9 +406,10 @@ void TExtensionsForm::StoreExtension(int Index) {
   }
   gif::TGIFExtension* Target = Project->Extensions()->Extensions(Index);
   if (auto* Comment = dynamic_cast<gif::TGIFCommentExtension*>(Target)) {
+    const bool Latin1 = Latin1Comment(Comment->Data());
     Comment->Text().Clear();
     for (const QString& Line : Ui->MemoPreview->toPlainText().split(QLatin1Char('\n')))
-      Comment->Text().Add(Line.toStdString());
+      Comment->Text().Add(CommentBytes(Line, Latin1));
   } else if (auto* Control = dynamic_cast<gif::TGIFGraphicControlExtension*>(Target)) {
     TControlValues Values;
     Values.Delay = CheckedValue(RowValue(0), "Delay", 0, 65535, 10, true);

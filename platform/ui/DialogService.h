@@ -16,7 +16,8 @@ namespace ui {
 
 // An open dialog. Filter is "description|pattern|description|pattern...", patterns
 // separated by ';'; FilterIndex counts from 1 and is where the dialog starts and what
-// the user chose. DefaultExt (without the dot) is added to a name typed without one.
+// the user chose. DefaultExt (without the dot) is added to a name typed without one; a
+// save dialog that has one adds the extension of the chosen type instead, when it names one.
 class TOpenDialog {
  public:
   virtual ~TOpenDialog() = default;

@@ -25,4 +25,17 @@ int FilterIndexOf(const std::string& Filter, const QString& Chosen) {
   return 1;
 }
 
+std::string FilterExtension(const std::string& Filter, int Index) {
+  const QStringList Parts = QString::fromStdString(Filter).split(QLatin1Char('|'));
+  const qsizetype Pattern = 2 * qsizetype{Index} - 1;
+  if (Index < 1 || Pattern >= Parts.size()) return {};
+  const QString First = Parts[Pattern].section(QLatin1Char(';'), 0, 0).trimmed();
+  if (!First.startsWith(QLatin1String("*."))) return {};
+  const QString Extension = First.mid(2);
+  if (Extension.isEmpty() || Extension.contains(QLatin1Char('*')) || Extension.contains(QLatin1Char('?')) ||
+      Extension.contains(QLatin1Char('.')))
+    return {};
+  return Extension.toStdString();
+}
+
 }  // namespace ui

@@ -112,6 +112,15 @@ bool TQtDialogService::ExecuteSave(TSaveDialog& Dialog) {
   Box.setFileMode(QFileDialog::AnyFile);
   Box.setOption(QFileDialog::DontConfirmOverwrite, !Dialog.OverwritePrompt());
   Prepare(Box, Dialog);
+  if (!Dialog.DefaultExt().empty()) {
+    // A name typed without an extension takes the one of the type chosen in the list.
+    auto FollowType = [&Box, &Dialog](const QString& Chosen) {
+      const std::string Extension = FilterExtension(Dialog.Filter(), FilterIndexOf(Dialog.Filter(), Chosen));
+      Box.setDefaultSuffix(ToQString(Extension.empty() ? Dialog.DefaultExt() : Extension));
+    };
+    FollowType(Box.selectedNameFilter());
+    QObject::connect(&Box, &QFileDialog::filterSelected, &Box, FollowType);
+  }
   return Finish(Box, Dialog);
 }
 

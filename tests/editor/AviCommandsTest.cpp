@@ -337,10 +337,11 @@ TEST_F(AviCommandsTest, RefusedExportsLeaveTheOldFileAlone) {
   Giffer.FGif()->Frames().Clear();
   Giffer.Preview()->Rebind();
   avitest::SaveFile(InStart("out.avi"), {'o', 'l', 'd'});
-  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.avi")), uitest::Press(ui::mrOk)});
+  TScriptedDialogs Dialogs(
+      {uitest::SaveAs(InStart("out.avi")), uitest::Press(ui::mrYes), uitest::Press(ui::mrOk)});
   Giffer.Action("Saveas1")->trigger();
   ASSERT_TRUE(Dialogs.Done());
-  EXPECT_EQ(Dialogs.Calls()[1].Text, "Failed to retrieve bitmap info");
+  EXPECT_EQ(Dialogs.Calls()[2].Text, "Failed to retrieve bitmap info");
   EXPECT_EQ(avitest::LoadFile(InStart("out.avi")), (avitest::Bytes{'o', 'l', 'd'}));
   EXPECT_TRUE(Giffer.isEnabled());
 }

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -335,6 +336,25 @@ TEST_F(ExtensionsTest, ExchangeAndMoveLeaveTheOneLoopBlockOnFrameZero) {
   for (int F = 1; F < 4; ++F) EXPECT_EQ(Read[static_cast<size_t>(F)].LoopBlocks, 0) << F;
 }
 
+TEST_F(ExtensionsTest, DeletingFrameOneKeepsTheLoopCountInTheSavedFile) {
+  WriteLoopingFrames(InStart("loop.gif"));
+  editor::TGiffer& Main = Shown({"loop.gif"});
+  {
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Main.Preview()->SetFrameIndex(0);
+    Main.Preview()->Button("DelButton")->click();
+  }
+  EXPECT_EQ(Main.FGif()->Frames().SubImages(0)->Data()[0], 1);
+  EXPECT_EQ(LoopBlocks(*Main.FGif()), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(LoopBlocks(*Main.Preview()->PreviewGif()), (std::vector<int>{1, 0, 0})) << "the preview's copy";
+  ASSERT_TRUE(Main.SaveButtonClick());
+  const auto Read = ReadWithGiflib(InStart("loop.gif"));
+  ASSERT_EQ(Read.size(), 3u);
+  EXPECT_EQ(Read[0].LoopBlocks, 1);
+  EXPECT_EQ(Read[0].Loops, 2);
+  EXPECT_EQ(Read[0].Delay, 0);
+}
+
 TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   editor::TExtensionsForm& Form = Open();
   Select(Form, 1, 0);
@@ -415,7 +435,7 @@ TEST_F(ExtensionsTest, AnEditedCommentIsSavedAndTheDumpIsReadOnly) {
   Form.SaveButtonClick();
   ASSERT_TRUE(Giffer->SaveButtonClick());
   EXPECT_EQ(ReadWithGiflib(InStart("ext.gif"))[1].Comments,
-            (std::vector<std::string>{"first line", "second \xC3\xA9"}));
+            (std::vector<std::string>{"first line\nsecond \xC3\xA9"}));
 
   auto Unknown = std::make_unique<gif::TGIFUnknownAppExtension>(Giffer->FGif()->Frames().SubImages(0));
   Unknown->SetIdentifier("ANIMORA1");
@@ -468,7 +488,7 @@ TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothi
   EXPECT_EQ(Lines.Strings(0), "a");
   EXPECT_EQ(Lines.Strings(1), "b");
   ASSERT_TRUE(Giffer->SaveButtonClick());
-  EXPECT_EQ(ReadWithGiflib(InStart("ext.gif"))[1].Comments, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(ReadWithGiflib(InStart("ext.gif"))[1].Comments, (std::vector<std::string>{"a\nb"}));
   // Read back, the comment shows its two lines again.
   Giffer->LoadProject(InStart("ext.gif"));
   Select(Form, 1, 0);
@@ -486,6 +506,103 @@ TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothi
   EXPECT_EQ(Memo.toPlainText(), Dump);
 }
 
+// What gifsicle, ImageMagick and giflib read as the comment of frame Frame of FileName.
+struct TPeerComments {
+  std::string Gifsicle, Magick, Giflib;
+};
+
+std::string PeerOutput(const QString& Program, const QStringList& Arguments) {
+  QProcess Peer;
+  Peer.start(Program, Arguments);
+  EXPECT_TRUE(Peer.waitForFinished(60000)) << Program.toStdString();
+  EXPECT_EQ(Peer.exitCode(), 0) << Peer.readAllStandardError().toStdString();
+  return Peer.readAllStandardOutput().toStdString();
+}
+
+TPeerComments PeerComments(const std::string& FileName, int Frame) {
+  TPeerComments Result;
+  // gifsicle shows a line feed as \n.
+  const std::string Info = PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
+  const size_t Start = Info.find("comment ");
+  if (Start != std::string::npos) Result.Gifsicle = Info.substr(Start + 8, Info.find('\n', Start) - Start - 8);
+  Result.Magick = PeerOutput("identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
+  const std::vector<TGiflibFrame> Frames = ReadWithGiflib(FileName);
+  for (const std::string& Block : Frames.at(static_cast<size_t>(Frame)).Comments) Result.Giflib += Block;
+  return Result;
+}
+
+// FileName as WriteProject writes it, with Block in place of frame 1's comment block.
+void WriteProjectWithComment(const std::string& FileName, const std::string& Block) {
+  WriteProject(FileName);
+  std::string Bytes;
+  {
+    std::ifstream In(FileName, std::ios::binary);
+    Bytes.assign(std::istreambuf_iterator<char>(In), {});
+  }
+  const size_t Comment = Bytes.find("\x21\xFE");
+  ASSERT_NE(Comment, std::string::npos);
+  Bytes.replace(Comment, Bytes.find('\0', Comment + 2) + 1 - Comment, Block);
+  std::ofstream(FileName, std::ios::binary) << Bytes;
+}
+
+TEST_F(ExtensionsTest, CommentLineBreaksReachOtherProgramsAndComeBack) {
+  // gifsicle writes a line feed inside one sub-block.
+  WriteProject(InStart("plain.gif"));
+  PeerOutput("gifsicle", {"--comment", "alpha\nbeta", QString::fromStdString(InStart("plain.gif")), "-o",
+                          QString::fromStdString(InStart("peer.gif"))});
+  ASSERT_EQ(PeerComments(InStart("peer.gif"), 0).Magick, "alpha\nbeta");
+  editor::TGiffer& Main = Shown({"peer.gif"});
+  Main.Action("ExtensButton")->trigger();
+  editor::TExtensionsForm& Form = *Main.ExtensionsForm();
+  // gifsicle puts its comment first, as the only block of frame 0.
+  ASSERT_EQ(Node(Form, 0, 0)->text(0), "Comment Extension");
+  Select(Form, 0, 0);
+  QPlainTextEdit& Memo = *Form.MemoPreview();
+  EXPECT_EQ(Memo.toPlainText(), "alpha\nbeta");
+  Memo.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&Memo, " x");
+  QTest::keyClick(&Memo, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(&Memo, "gamma");
+  Form.SaveButtonClick();
+  ASSERT_TRUE(Main.SaveButtonClick());
+  const TPeerComments Edited = PeerComments(InStart("peer.gif"), 0);
+  EXPECT_EQ(Edited.Gifsicle, "alpha\\nbeta x\\ngamma");
+  EXPECT_EQ(Edited.Magick, "alpha\nbeta x\ngamma");
+  EXPECT_EQ(Edited.Giflib, "alpha\nbeta x\ngamma");
+  Main.LoadProject(InStart("peer.gif"));
+  Select(Form, 0, 0);
+  EXPECT_EQ(Memo.toPlainText(), "alpha\nbeta x\ngamma");
+
+  // A file written one line a sub-block shows its lines, and saved unedited, other
+  // programs read it as before.
+  WriteProjectWithComment(InStart("lines.gif"), std::string("\x21\xFE\x0A" "first line" "\x0B" "second line\0", 26));
+  Main.LoadProject(InStart("lines.gif"));
+  Select(Form, 1, 0);
+  EXPECT_EQ(Memo.toPlainText(), "first line\nsecond line");
+  Main.FGif()->Frames().SubImages(0)->GraphicControlExtension()->SetDelay(20);
+  ASSERT_TRUE(Main.SaveButtonClick());
+  const TPeerComments Unedited = PeerComments(InStart("lines.gif"), 1);
+  EXPECT_EQ(Unedited.Magick, "first linesecond line");
+  EXPECT_EQ(Unedited.Gifsicle, "first linesecond line");
+  EXPECT_EQ(ReadWithGiflib(InStart("lines.gif"))[1].Comments, (std::vector<std::string>{"first line", "second line"}));
+  EXPECT_EQ(ReadWithGiflib(InStart("lines.gif"))[0].Delay, 20);
+}
+
+TEST_F(ExtensionsTest, ALatin1CommentKeepsItsBytesOutsideTheEdit) {
+  WriteProjectWithComment(InStart("latin.gif"), std::string("\x21\xFE\x0B" "caf\xE9\nsecond\0", 15));
+  editor::TGiffer& Main = Shown({"latin.gif"});
+  Main.Action("ExtensButton")->trigger();
+  editor::TExtensionsForm& Form = *Main.ExtensionsForm();
+  Select(Form, 1, 0);
+  QPlainTextEdit& Memo = *Form.MemoPreview();
+  EXPECT_EQ(Memo.toPlainText(), QString::fromLatin1("caf\xE9\nsecond"));
+  Memo.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&Memo, " x");
+  Form.SaveButtonClick();
+  ASSERT_TRUE(Main.SaveButtonClick());
+  EXPECT_EQ(ReadWithGiflib(InStart("latin.gif"))[1].Comments, std::vector<std::string>{"caf\xE9\nsecond x"});
+}
+
 TEST(HexDump, ElevenBytesMakeOnePaddedRow) {
   gif::TGIFUnknownAppExtension Extension(nullptr);
   auto Block = std::make_unique<gif::TGIFBlock>(11);
@@ -500,9 +617,23 @@ TEST(HexDump, ElevenBytesMakeOnePaddedRow) {
   EXPECT_EQ(Lines[3], "");
 }
 
-TEST(CommentText, Utf8WhenValidElseLatin1) {
-  EXPECT_EQ(editor::CommentText("caf\xC3\xA9"), QString::fromUtf8("caf\xC3\xA9"));
-  EXPECT_EQ(editor::CommentText("caf\xE9"), QString::fromLatin1("caf\xE9"));
+TEST(CommentText, Utf8WhenValidElseLatin1AndBackTheSameWay) {
+  struct {
+    std::string Bytes;
+    bool Latin1;
+    QString Text;
+  } const Cases[] = {
+      {"caf\xC3\xA9", false, QString::fromUtf8("caf\xC3\xA9")},
+      {"caf\xE9", true, QString::fromLatin1("caf\xE9")},
+      {"plain", false, "plain"},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(editor::Latin1Comment(C.Bytes), C.Latin1) << C.Bytes;
+    EXPECT_EQ(editor::CommentText(C.Bytes, C.Latin1), C.Text) << C.Bytes;
+    EXPECT_EQ(editor::CommentBytes(C.Text, C.Latin1), C.Bytes) << C.Bytes;
+  }
+  // A character Latin-1 does not hold is written as UTF-8.
+  EXPECT_EQ(editor::CommentBytes(QString::fromUtf8("\xE2\x82\xAC"), true), "\xE2\x82\xAC");
 }
 
 }  // namespace

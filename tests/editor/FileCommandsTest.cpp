@@ -239,15 +239,113 @@ INSTANTIATE_TEST_SUITE_P(
                     PartialSaveCase{"OpenOneFrameJpg", 1, "a.jpg", false, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(FileCommandsTest, ACancelledJPEGOptionsWriteNothing) {
+TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
+  struct {
+    const char* Name;
+    const char* File;
+    bool JPEGOptions;     // the options dialog comes up, and is cancelled
+    const char* Message;  // the error shown; none for a cancel
+  } const Cases[] = {
+      {"JPEG options cancelled", "five.jpg", true, nullptr},
+      {"AVI refused", "missing/five.avi", false, "Failed to create AVI file"},
+      {"failed write", "missing/five.gif", false, ""},
+  };
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Opened("clip.gif");
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Giffer.SetModified(true);
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart(C.File))});
+    if (C.Message) Dialogs.Then(uitest::Press(ui::mrOk));
+    if (C.JPEGOptions) WhenModal<editor::TSaveJPEGForm>([](editor::TSaveJPEGForm& Form) { Form.reject(); });
+    Giffer.Action("Saveas1")->trigger();
+    ASSERT_TRUE(Dialogs.Done());
+    if (C.Message && *C.Message) {
+      EXPECT_EQ(editortest::Messages(Dialogs).back().first, C.Message);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(InStart(C.File))));
+    EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+    EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: clip.gif");
+    EXPECT_TRUE(Giffer.Modified());
+  }
+  // So Save still writes the whole animation where it came from.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
+  ASSERT_TRUE(Giffer.SaveButtonClick());
+  EXPECT_EQ(FormatOf(InStart("clip.gif")), "GIF");
+}
+
+TEST_F(FileCommandsTest, TheTitleFollowsTheNameOfEverySave) {
+  editor::TGiffer& Giffer = Shown();
+  WhenModal<editor::TCreateGIFForm>([](editor::TCreateGIFForm& Form) {
+    Form.FrameCountEdit()->setText("2");
+    Form.FrameWidthEdit()->setText("4");
+    Form.FrameHeightEdit()->setText("3");
+    Form.accept();
+  });
+  Giffer.Action("CreateButton")->trigger();
+  ASSERT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
   Giffer.SetModified(true);
-  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.jpg"))});
-  WhenModal<editor::TSaveJPEGForm>([](editor::TSaveJPEGForm& Form) { Form.reject(); });
-  Giffer.Action("Saveas1")->trigger();
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(InStart("out.jpg"))));
-  EXPECT_TRUE(Giffer.Modified());
+  {
+    TScriptedDialogs Failed({uitest::SaveAs(InStart("missing/new.gif")), uitest::Press(ui::mrOk)});
+    Giffer.Action("SaveButton")->trigger();
+    ASSERT_TRUE(Failed.Done());
+  }
+  EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
+  EXPECT_EQ(Giffer.FFileName(), "");
+  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("new.gif"))});
+  Giffer.Action("SaveButton")->trigger();
+  ASSERT_TRUE(Dialogs.Done());
+  EXPECT_EQ(FormatOf(InStart("new.gif")), "GIF");
+  EXPECT_EQ(Giffer.FFileName(), InStart("new.gif"));
+  EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: new.gif");
+}
+
+TEST_F(FileCommandsTest, ReplacingAFileTheUserDidNotOpenAsksFirst) {
+  maintest::WriteGIF(InStart("clip.gif"));
+  WriteBMP(InStart("other.gif"), 1, 1);
+  editor::TGiffer& Giffer = Opened("clip.gif");
+  const std::string Question = "other.gif already exists.\nDo you want to replace it?";
+  {
+    // No gives the dialog back; Cancel there writes nothing.
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif")), uitest::Press(ui::mrNo),
+                              uitest::Cancel(TDialogKind::Save)});
+    Giffer.Action("Saveas1")->trigger();
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_EQ(editortest::Messages(Dialogs),
+              (std::vector<std::pair<std::string, std::string>>{{Question, "Confirm"}}));
+    EXPECT_EQ(Dialogs.Calls()[2].FileName, InStart("other.gif"));
+    EXPECT_EQ(FormatOf(InStart("other.gif")), "BMP");
+    EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  }
+  {
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif")), uitest::Press(ui::mrYes)});
+    Giffer.Action("Saveas1")->trigger();
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_EQ(FormatOf(InStart("other.gif")), "GIF");
+    EXPECT_EQ(Giffer.FFileName(), InStart("other.gif"));
+  }
+  {
+    // Its own file, by Save as and by Save, without a question.
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif"))});
+    Giffer.Action("Saveas1")->trigger();
+    Giffer.SetModified(true);
+    Giffer.Action("SaveButton")->trigger();
+    EXPECT_TRUE(Dialogs.Done());
+    EXPECT_TRUE(editortest::Messages(Dialogs).empty());
+    EXPECT_FALSE(Giffer.Modified());
+  }
+  {
+    // A frame exported over the project's own file would replace the animation.
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif")), uitest::Press(ui::mrNo),
+                              uitest::Cancel(TDialogKind::Save)});
+    Giffer.Action("ExportFrameButton")->trigger();
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_EQ(editortest::Messages(Dialogs),
+              (std::vector<std::pair<std::string, std::string>>{{Question, "Confirm"}}));
+    gif::TGIFImage Kept;
+    Kept.LoadFromFile(InStart("other.gif"));
+    EXPECT_EQ(Kept.Frames().Count(), 2);
+  }
 }
 
 TEST_F(FileCommandsTest, APictureOpensAsAOneFrameProject) {

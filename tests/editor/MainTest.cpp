@@ -238,6 +238,10 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndKeepsTheWindowOpen) {
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("locked.gif")), uitest::Press(ui::mrOk)});
   Giffer.Action("Saveas1")->trigger();
   EXPECT_TRUE(Giffer.Modified());
+  // The project keeps its name, so the close saves to clip.gif, which a folder now takes.
+  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
+  ASSERT_TRUE(QDir(QString::fromStdString(Start.Path())).mkdir("clip.gif"));
   Dialogs.Then(uitest::Press(ui::mrYes));
   Dialogs.Then(uitest::Press(ui::mrOk));
   EXPECT_FALSE(Giffer.close());

@@ -328,6 +328,7 @@ TEST_F(WizardTest, TheBuiltAnimationSavesWithItsDelayAndLoop) {
   EXPECT_TRUE(Giffer->Modified());
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("built.gif"))});
   ASSERT_TRUE(Giffer->SaveButtonClick());
+  EXPECT_EQ(Giffer->windowTitle(), "Veltrane Animora Pro: built.gif");
   gif::TGIFImage Saved;
   Saved.LoadFromFile(InStart("built.gif"));
   ASSERT_EQ(Saved.Frames().Count(), 3);

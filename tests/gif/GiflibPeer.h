@@ -100,7 +100,7 @@ class GiflibImage {
       int End = B + 1;
       while (End < BlockCount && Blocks[End].Function == CONTINUE_EXT_FUNC_CODE) ++End;
       if (Blocks[B].Function == COMMENT_EXT_FUNC_CODE) {
-        // Each sub-block is one line of text, cut at its first zero byte.
+        // The sub-blocks run together, each cut at its first zero byte.
         size_t Bytes = 0;
         for (int S = B; S < End; ++S) {
           const auto* Text = Blocks[S].Bytes;

@@ -113,6 +113,45 @@ TEST(GIFImageFrames, AFrameTakingTheFirstPlaceGivesItsOwnLoopBlockToTheOneLeavin
   EXPECT_EQ(Loops[1]->SubImage(), Image.Frames().SubImages(2));
 }
 
+TEST(GIFImageFrames, DeletingTheFirstFrameHandsItsLoopBlocksToTheNext) {
+  struct {
+    const char* Name;
+    int Frames, Deleted;
+    std::vector<int> Widths;  // of the frames left, which started 1, 2, ...
+    bool Kept;                // whether the loop block is still in the image
+  } const Cases[] = {
+      {"the first of three", 3, 0, {2, 3}, true},
+      {"the second of three", 3, 1, {1, 3}, true},
+      {"the only one", 1, 0, {}, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TGIFImage Image;
+    for (uint16_t Width = 1; Width <= C.Frames; ++Width) {
+      TGIFSubImage* Frame = NewFrame(Image, Width, 1);
+      Frame->Extensions()->Add(std::make_unique<TGIFGraphicControlExtension>(Frame));
+      Image.AddFrame(Frame);
+    }
+    TGIFSubImage* First = Image.Frames().SubImages(0);
+    auto* Loop = new TGIFAppExtNSLoop(First);
+    Loop->SetLoops(5);
+    First->Extensions()->Add(std::unique_ptr<TGIFExtension>(Loop));
+    Image.Frames().Delete(C.Deleted);
+    std::vector<int> Widths;
+    for (int I = 0; I < Image.Frames().Count(); ++I) Widths.push_back(Image.Frames().SubImages(I)->Width());
+    EXPECT_EQ(Widths, C.Widths);
+    if (!C.Kept) continue;
+    TGIFSubImage& Now = *Image.Frames().SubImages(0);
+    // Handed on in front of the frame's own blocks, which stay; else where it was.
+    ASSERT_EQ(Now.Extensions()->Count(), 2);
+    EXPECT_EQ(Now.Extensions()->IndexOf(Loop), C.Deleted == 0 ? 0 : 1);
+    EXPECT_EQ(Loop->SubImage(), &Now);
+    EXPECT_EQ(Loop->Loops(), 5);
+    EXPECT_NE(Now.GraphicControlExtension(), nullptr);
+    EXPECT_EQ(Image.Frames().SubImages(1)->Extensions()->IndexOf(Loop), -1);
+  }
+}
+
 TEST(GIFImageRoundTrip, SaveAndLoadKeepFramesTablesAndExtensions) {
   TGIFImage Image;
   TGIFSubImage* Frame = NewFrame(Image, 5, 3);

@@ -14,7 +14,80 @@ namespace {
 using CommentExtension = ExtensionFixture;
 using TextExtension = ExtensionFixture;
 
+// A comment block of the given sub-blocks.
+Bytes CommentBlock(const std::vector<std::string>& SubBlocks) {
+  Bytes Result = {'!', 0xFE};
+  for (const std::string& Block : SubBlocks) Result = Concat({Result, Bytes{static_cast<uint8_t>(Block.size())}, Text(Block)});
+  return Concat({Result, Bytes{0}});
+}
+
+std::vector<std::string> LinesOf(const base::TStrings& Lines) {
+  std::vector<std::string> Result;
+  for (int I = 0; I < Lines.Count(); ++I) Result.push_back(Lines.Strings(I));
+  return Result;
+}
+
 }  // namespace
+
+TEST_F(CommentExtension, LinesBreakAtLineFeedsOrElseAtShortSubBlocks) {
+  const std::string A255(255, 'a'), B45(45, 'b');
+  struct {
+    const char* Name;
+    std::vector<std::string> SubBlocks;
+    std::vector<std::string> Lines;
+    std::string Edited;  // what other programs read once " x" ends the last line
+  } const Cases[] = {
+      {"one sub-block with a line feed", {"alpha\nbeta"}, {"alpha", "beta"}, "alpha\nbeta x"},
+      {"one line a sub-block", {"first line", "second line"}, {"first line", "second line"}, "first line\nsecond line x"},
+      {"a long line in full sub-blocks", {A255, B45}, {A255 + B45}, A255 + B45 + " x"},
+      {"line feeds across sub-blocks", {"al", "pha\nbe", "ta"}, {"alpha", "beta"}, "alpha\nbeta x"},
+      {"carriage return and line feed", {"a\r\nb"}, {"a", "b"}, "a\r\nb x"},
+      {"a line feed at the end", {"a\n"}, {"a", ""}, "a\n x"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    List().Clear();
+    const Bytes Data = CommentBlock(C.SubBlocks);
+    LoadExtensions(Data);
+    auto* Comment = At<TGIFCommentExtension>(0);
+    ASSERT_NE(Comment, nullptr);
+    EXPECT_EQ(LinesOf(Comment->Text()), C.Lines);
+    // Unchanged, it is written back byte for byte.
+    EXPECT_EQ(Written(*Comment), Data);
+    Comment->Text().SetStrings(Comment->Text().Count() - 1, C.Lines.back() + " x");
+    EXPECT_EQ(Comment->Data(), C.Edited);
+    std::vector<std::string> Cut;
+    for (size_t Start = 0; Start < C.Edited.size(); Start += 255) Cut.push_back(C.Edited.substr(Start, 255));
+    EXPECT_EQ(Written(*Comment), CommentBlock(Cut));
+    // An edit taken back writes what was read.
+    Comment->Text().SetStrings(Comment->Text().Count() - 1, C.Lines.back());
+    EXPECT_EQ(Written(*Comment), Data);
+  }
+}
+
+TEST_F(CommentExtension, WrittenLinesComeBackAsTheyWere) {
+  const std::string Long(300, 'x');
+  struct {
+    const char* Name;
+    std::vector<std::string> Lines;
+    std::vector<std::string> SubBlocks;
+  } const Cases[] = {
+      {"two lines", {"alpha", "beta"}, {"alpha\nbeta"}},
+      {"a long line alone", {Long}, {Long.substr(0, 255), Long.substr(255)}},
+      {"a long line among others", {"a", Long, "b"}, {"a\n" + Long.substr(0, 253), Long.substr(253) + "\nb"}},
+      {"an empty line between", {"a", "", "b"}, {"a\n\nb"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TGIFCommentExtension Comment(Frame.get());
+    for (const std::string& Line : C.Lines) Comment.Text().Add(Line);
+    const Bytes Data = Written(Comment);
+    EXPECT_EQ(Data, CommentBlock(C.SubBlocks));
+    List().Clear();
+    LoadExtensions(Data);
+    EXPECT_EQ(LinesOf(At<TGIFCommentExtension>(0)->Text()), C.Lines);
+  }
+}
 
 TEST_F(CommentExtension, EachSubBlockIsALineAndIsWrittenBackAsItWas) {
   const Bytes Data = {'!', 0xFE, 2, 'a', 'b', 2, 0xC3, 0xA9, 0};
@@ -77,10 +150,9 @@ TEST_F(CommentExtension, BlocksWithoutDataAreNeverWrittenButCopiesKeepThem) {
   // data, between two graphic control extensions that are written.
   List().Add(std::make_unique<TGIFGraphicControlExtension>(Frame.get()));
   List().Add(std::make_unique<TGIFCommentExtension>(Frame.get()));
-  auto BlankLines = std::make_unique<TGIFCommentExtension>(Frame.get());
-  BlankLines->Text().Add("");
-  BlankLines->Text().Add("");
-  List().Add(std::move(BlankLines));
+  auto BlankLine = std::make_unique<TGIFCommentExtension>(Frame.get());
+  BlankLine->Text().Add("");
+  List().Add(std::move(BlankLine));
   List().Add(std::make_unique<TGIFTextExtension>(Frame.get()));
   auto NoBlocks = std::make_unique<TGIFUnknownAppExtension>(Frame.get());
   NoBlocks->SetIdentifier("ANIMORA1");

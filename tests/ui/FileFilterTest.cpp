@@ -31,3 +31,12 @@ TEST(FileFilter, TheChosenFilterCountsFromOneAndIsFoundByItsDescriptionAlone) {
   };
   for (const auto& C : Cases) EXPECT_EQ(FilterIndexOf(Filter, C.Chosen), C.Index) << C.Chosen.toStdString();
 }
+
+TEST(FileFilter, ThePairsFirstPatternGivesTheExtension) {
+  const std::string Filter = "Gif files|*.gif|Jpg files|*.jpg;*.jpeg|All files|*.*|Any|x*|Lonely";
+  struct {
+    int Index;
+    std::string Extension;
+  } const Cases[] = {{1, "gif"}, {2, "jpg"}, {3, ""}, {4, ""}, {5, ""}, {0, ""}, {9, ""}};
+  for (const auto& C : Cases) EXPECT_EQ(FilterExtension(Filter, C.Index), C.Extension) << C.Index;
+}

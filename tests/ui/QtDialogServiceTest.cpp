@@ -120,6 +120,43 @@ TEST(QtDialogService, SaveDialogAddsTheDefaultExtensionAndReportsTheFilter) {
   EXPECT_EQ(Dialog.FilterIndex(), 2);
 }
 
+TEST(QtDialogService, ANameWithoutExtensionTakesTheChosenTypes) {
+  QTemporaryDir Dir;
+  TQtDialogService Service;
+  struct {
+    int Chosen;
+    const char* Typed;
+    const char* Written;
+  } const Cases[] = {{2, "noext", "noext.bmp"}, {3, "clip", "clip.jpg"}, {4, "any", "any.gif"},
+                     {1, "still", "still.gif"}, {2, "typed.gif", "typed.gif"}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Typed);
+    TSaveDialog Dialog;
+    Dialog.SetFilter("Gif files|*.gif|Bmp files|*.bmp|Jpg files|*.jpg;*.jpeg|All files|*.*");
+    Dialog.SetDefaultExt("gif");
+    Dialog.SetInitialDir(Dir.path().toStdString());
+    WhenModal([&](QWidget* Modal) {
+      auto* Box = qobject_cast<QFileDialog*>(Modal);
+      auto* Types = Modal->findChild<QComboBox*>("fileTypeCombo");
+      auto* Name = Modal->findChild<QLineEdit*>("fileNameEdit");
+      if (!Box || !Types || !Name) {
+        ADD_FAILURE() << "no file dialog with a file-type list and a name";
+        Modal->close();
+        return;
+      }
+      // As a click on the list's entry does.
+      Types->setCurrentIndex(C.Chosen - 1);
+      emit Types->activated(C.Chosen - 1);
+      emit Types->textActivated(Types->currentText());
+      Name->setText(C.Typed);
+      static_cast<QDialog*>(Box)->accept();
+    });
+    ASSERT_TRUE(Service.ExecuteSave(Dialog));
+    EXPECT_EQ(Dialog.FileName(), (Dir.path() + "/" + C.Written).toStdString());
+    EXPECT_EQ(Dialog.FilterIndex(), C.Chosen);
+  }
+}
+
 // The descriptions carry their own patterns, so the list shows each once; the choice
 // the user makes there is the index reported.
 TEST(QtDialogService, FileTypeListShowsTheDescriptionsAloneAndReportsTheChosenOne) {
