@@ -632,15 +632,16 @@ void TGifClientForm::DeleteSelection() {
 void TGifClientForm::PasteClipboard() {
   ui::TClipboard* Clipboard = FMain.Clipboard();
   if (!Clipboard || !Clipboard->HasImage()) return;
-  const QImage Image = Flattened(Clipboard->Image());
-  if (Image.isNull()) return;
-  graphics::TBitmap Pasted;
-  ui::AssignQImage(Pasted, Image);
+  const QImage OnClipboard = Clipboard->Image();
+  // The reader refused the picture it announced.
+  if (OnClipboard.isNull()) throw base::Exception("The picture on the clipboard cannot be read.");
   // A frame the project could not take back is refused before anything changes.
   const bool Placed = *FEditFrameAlive;
-  gif::TGIFSubImage::CheckScreenFit(Placed ? FEditFrame->Left() : 0, Placed ? FEditFrame->Top() : 0,
-                                    std::max(FPicture->Width(), Pasted.Width()),
-                                    std::max(FPicture->Height(), Pasted.Height()));
+  gif::TGIFSubImage::CheckFrameFit(Placed ? FEditFrame->Left() : 0, Placed ? FEditFrame->Top() : 0,
+                                   std::max(FPicture->Width(), OnClipboard.width()),
+                                   std::max(FPicture->Height(), OnClipboard.height()));
+  graphics::TBitmap Pasted;
+  ui::AssignQImage(Pasted, Flattened(OnClipboard));
   if (HasSelection()) CommitSelection();
   BeginChange();
   const bool WasRealSize = AtRealSize();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -815,6 +816,44 @@ TEST_F(ClientTest, APastePastTheLargestScreenIsRefusedBeforeAnythingChanges) {
   Form.StoreFrame();
   EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Width(), 65535);
   EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Pixels(65534, 0), Green);
+}
+
+TEST_F(ClientTest, APastePastAFramesPixelsOrThatCannotBeReadIsRefusedBeforeAnythingChanges) {
+  editor::TGifClientForm& Form = Open();
+  // The frame grows to 100 x 1100 under a floating picture.
+  PutOnClipboard(1, 1100, Qt::green);
+  Command("Paste1");
+  ASSERT_EQ(Form.Picture().Height(), 1100);
+  const std::vector<uint8_t> Before = Indexes(Form.Picture());
+  struct Case {
+    const char* Name;
+    std::function<void()> Put;
+    const char* Message;
+  } const Cases[] = {
+      {"65000 x 1 makes a frame of 65000 x 1100", [] { PutOnClipboard(65000, 1, Qt::green); },
+       "Image dimensions too large"},
+      {"bytes the picture reader refuses",
+       [] {
+         auto* Data = new QMimeData;
+         Data->setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture"));
+         QGuiApplication::clipboard()->setMimeData(Data);
+         editortest::RunPosted();
+       },
+       "The picture on the clipboard cannot be read."},
+  };
+  for (const Case& C : Cases) {
+    C.Put();
+    ASSERT_TRUE(Enabled("Paste1")) << C.Name;
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Command("Paste1");
+    const auto Shown = editortest::Messages(Dialogs);
+    ASSERT_EQ(Shown.size(), 1u) << C.Name;
+    EXPECT_EQ(Shown[0].first, C.Message) << C.Name;
+    EXPECT_EQ(Form.Picture().Width(), 100) << C.Name;
+    EXPECT_EQ(Form.Picture().Height(), 1100) << C.Name;
+    EXPECT_EQ(Indexes(Form.Picture()), Before) << C.Name;
+    EXPECT_TRUE(Form.HasSelection()) << C.Name << ": the first paste still floats";
+  }
 }
 
 TEST_F(ClientTest, CommittingAMovedSelectionIsAChangeThatEndsRedo) {
