@@ -173,6 +173,27 @@ TEST_F(ClientTest, OpensOnTheCurrentFrameAtRealSize) {
   EXPECT_EQ(Main().MdiArea()->subWindowList().size(), 2);
 }
 
+TEST_F(ClientTest, TheStatusPanelsShowTheirWholeText) {
+  // Colours shown by their longest names and by number, in the pattern's stripes 7 wide.
+  editor::TGifClientForm& Form = Open({0x008000, 0x00FFFF, 0x123456, 0xFF00FF, 0x808080, 0xC0C0C0});
+  const std::vector<std::string> Expected = {"Color:clGreen",  "Color:clYellow", "Color:$00123456",
+                                             "Color:clFuchsia", "Color:clGray",   "Color:clSilver"};
+  for (int Stripe = 0; Stripe < 6; ++Stripe) {
+    QTest::mouseMove(Form.FramePaint(), {Stripe * 7 + 3, 2});
+    EXPECT_EQ(Form.StatusPanel(2)->text().toStdString(), Expected[static_cast<size_t>(Stripe)]);
+    for (int Index = 0; Index < 8; ++Index) {
+      QLabel& Panel = *Form.StatusPanel(Index);
+      EXPECT_GE(Panel.width(), Panel.sizeHint().width()) << Panel.text().toStdString();
+    }
+  }
+  // Coordinates of the widest frames, and off the frame while a button is held.
+  for (const char* Text : {"X:65534", "Y:65534", "X:-4096"}) {
+    QLabel& Panel = *Form.StatusPanel(Text[0] == 'X' ? 0 : 1);
+    Panel.setText(QString::fromLatin1(Text));
+    EXPECT_GE(Panel.width(), Panel.sizeHint().width()) << Text;
+  }
+}
+
 TEST_F(ClientTest, OneMappingForPressMoveAndRelease) {
   editor::TGifClientForm& Form = Open();
   Tool("PenButton");
