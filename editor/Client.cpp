@@ -139,6 +139,8 @@ TGifClientForm::TGifClientForm(TGiffer& Main, int Index, QWidget* Parent)
   // Undo and redo refill this bitmap, so its canvas keeps the pen and brush.
   Ui->FramePaint->SetPicture(FPicture.get());
   RestoreRealSize();
+  // It opens showing its frame whole, as far as the area allows.
+  resize(sizeHint());
 }
 
 QSize TGifClientForm::sizeHint() const {
