@@ -73,10 +73,13 @@ int CascadeStep(const QMdiSubWindow& Window) {
   return std::max(1, Window.style()->pixelMetric(QStyle::PM_TitleBarHeight, &Option, &Window));
 }
 
-void PlaceNewChild(QMdiArea& Area, QMdiSubWindow& Window) {
+void PlaceNewChild(QMdiArea& Area, QMdiSubWindow& Window, const QSize& FormSize) {
   const QRect Bounds = AreaRect(Area);
   const QSize Least = LeastSize(Window);
-  const QSize Size = Window.sizeHint().boundedTo(Bounds.size()).expandedTo(Least);
+  // The frame and the title bar around the form.
+  const QMargins Frame = Window.contentsMargins();
+  const QSize Whole = FormSize + QSize(Frame.left() + Frame.right(), Frame.top() + Frame.bottom());
+  const QSize Size = Whole.boundedTo(Bounds.size()).expandedTo(Least);
   const int Step = CascadeStep(Window);
   std::vector<QPoint> Taken;
   for (QMdiSubWindow* Other : Area.subWindowList())

@@ -23,8 +23,8 @@ int CascadePlaces(const QRect& Area, int Step);
 // The platform's cascade offset: the height of a child's title bar.
 int CascadeStep(const QMdiSubWindow& Window);
 // A child just added: at the first cascade place that no other child's corner takes,
-// in its preferred size as far as the area allows from there.
-void PlaceNewChild(QMdiArea& Area, QMdiSubWindow& Window);
+// its form at FormSize, the form's own size, as far as the area allows from there.
+void PlaceNewChild(QMdiArea& Area, QMdiSubWindow& Window, const QSize& FormSize);
 // Window > Tile and Window > Cascade, over the children that are neither hidden nor
 // minimised; a maximised child comes back to normal first.
 void TileChildren(QMdiArea& Area);

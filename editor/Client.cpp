@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "editor/Preview.h"
+#include "editor/StatusPanels.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/FrameView.h"
@@ -44,14 +45,24 @@ constexpr int PanelBorder = 4;
 // The frame display stays within these sides.
 constexpr int MaxDisplaySide = 32767;
 
-struct TPanelSpec {
-  const char* Text;
-  int Width;
-};
-constexpr TPanelSpec PanelSpecs[] = {{"X", 50},     {"Y", 50},    {"Color", 80}, {"Red", 80},
-                                     {"Green", 80}, {"Blue", 80}, {"Hex", 80},   {"", 100}};
+constexpr const char* PanelTitles[] = {"X", "Y", "Color", "Red", "Green", "Blue", "Hex", ""};
 constexpr int ModifiedPanel = 7;
 constexpr const char* ModifiedText = "Modified";
+
+// The texts panel Index can show: coordinates of up to five digits, negative off the
+// frame; a colour's name or "$" and eight hexadecimal digits; channels of three digits;
+// the hexadecimal value's six.
+QStringList PanelTexts(const QFontMetrics& Metrics, int Index) {
+  const QString Label = QString::fromLatin1(PanelTitles[Index]) + QLatin1Char(':');
+  switch (Index) {
+    case 0:
+    case 1: return {Label + QLatin1Char('-') + WidestNumber(Metrics, 5)};
+    case 2: return Labelled(Label, WidestColorTexts(Metrics));
+    case 6: return {Label + WidestNumber(Metrics, 6, true)};
+    case ModifiedPanel: return {QString::fromLatin1(ModifiedText)};
+    default: return {Label + WidestNumber(Metrics, 3)};
+  }
+}
 
 base::TPoint ToPoint(QPoint Point) { return base::Point(Point.x(), Point.y()); }
 
@@ -128,6 +139,8 @@ TGifClientForm::TGifClientForm(TGiffer& Main, int Index, QWidget* Parent)
   // Undo and redo refill this bitmap, so its canvas keeps the pen and brush.
   Ui->FramePaint->SetPicture(FPicture.get());
   RestoreRealSize();
+  // It opens showing its frame whole, as far as the area allows.
+  resize(sizeHint());
 }
 
 QSize TGifClientForm::sizeHint() const {
@@ -144,12 +157,12 @@ QSize TGifClientForm::sizeHint() const {
 TGifClientForm::~TGifClientForm() = default;
 
 void TGifClientForm::FormCreate() {
-  for (const TPanelSpec& Spec : PanelSpecs) {
-    auto* Panel = new QLabel(QString::fromLatin1(Spec.Text), this);
+  for (const char* Title : PanelTitles) {
+    auto* Panel = new QLabel(QString::fromLatin1(Title), this);
     Panel->setObjectName(QStringLiteral("StatusPanel%1").arg(FPanels.size()));
     Panel->setFrameShape(QFrame::Panel);
     Panel->setFrameShadow(QFrame::Sunken);
-    Panel->setFixedWidth(Spec.Width);
+    FitPanelWidth(*Panel, PanelTexts(Panel->fontMetrics(), static_cast<int>(FPanels.size())));
     Ui->StatusBar1->addWidget(Panel);
     FPanels.push_back(Panel);
   }
@@ -633,15 +646,16 @@ void TGifClientForm::DeleteSelection() {
 void TGifClientForm::PasteClipboard() {
   ui::TClipboard* Clipboard = FMain.Clipboard();
   if (!Clipboard || !Clipboard->HasImage()) return;
-  const QImage Image = Flattened(Clipboard->Image());
-  if (Image.isNull()) return;
-  graphics::TBitmap Pasted;
-  ui::AssignQImage(Pasted, Image);
+  const QImage OnClipboard = Clipboard->Image();
+  // The reader refused the picture it announced.
+  if (OnClipboard.isNull()) throw base::Exception("The picture on the clipboard cannot be read.");
   // A frame the project could not take back is refused before anything changes.
   const bool Placed = *FEditFrameAlive;
-  gif::TGIFSubImage::CheckScreenFit(Placed ? FEditFrame->Left() : 0, Placed ? FEditFrame->Top() : 0,
-                                    std::max(FPicture->Width(), Pasted.Width()),
-                                    std::max(FPicture->Height(), Pasted.Height()));
+  gif::TGIFSubImage::CheckFrameFit(Placed ? FEditFrame->Left() : 0, Placed ? FEditFrame->Top() : 0,
+                                   std::max(FPicture->Width(), OnClipboard.width()),
+                                   std::max(FPicture->Height(), OnClipboard.height()));
+  graphics::TBitmap Pasted;
+  ui::AssignQImage(Pasted, Flattened(OnClipboard));
   if (HasSelection()) CommitSelection();
   BeginChange();
   const bool WasRealSize = AtRealSize();

@@ -313,6 +313,8 @@ void TGiffer::showEvent(QShowEvent* Event) {
   QMainWindow::showEvent(Event);
   if (FShown) return;
   FShown = true;
+  // Before the window reaches the screen, so that it does not move once it is there.
+  ui::Guarded([this] { ApplyLayout(ReadLayout(FSettings)); });
   // After the window is on screen, so that the chooser opens over it.
   QMetaObject::invokeMethod(this, [this] { ui::Guarded([this] { FormShow(); }); }, Qt::QueuedConnection);
 }
@@ -336,7 +338,6 @@ void TGiffer::FormShow() {
   TOpenWizForm& Chooser = *FForms->OpenWizForm;
   Chooser.ShowNextTime()->setChecked(FSettings.ReadBool(option::ShowOpenWiz));
   if (Chooser.ShowNextTime()->isChecked()) Chooser.exec();
-  ApplyLayout(ReadLayout(FSettings));
 }
 
 void TGiffer::closeEvent(QCloseEvent* Event) {
@@ -548,10 +549,10 @@ void TGiffer::Programoption1Click() {
 
 void TGiffer::PlacePreview(const TWindowBounds& Bounds) {
   if (Bounds.Width <= 0 || Bounds.Height <= 0) return;
-  // Stored sizes below the window's minimum would cut off its tools.
-  const QSize Least = FPreviewWindow->minimumSizeHint();
-  FPreviewWindow->setGeometry(Bounds.Left, Bounds.Top, std::max(Bounds.Width, Least.width()),
-                              std::max(Bounds.Height, Least.height()));
+  // Stored sizes below the window's minimum would cut off its tools; a stored place
+  // outside the area comes back inside it.
+  FPreviewWindow->setGeometry(FitInside(QRect(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height),
+                                        FPreviewWindow->minimumSizeHint(), Ui->MdiArea->viewport()->rect()));
 }
 
 void TGiffer::ListWindows() {
@@ -586,8 +587,9 @@ void TGiffer::ShowChildWindow(QWidget* Form) {
     Window->showNormal();
     return;
   }
+  const QSize Own = Form->size();
   QMdiSubWindow* Window = Ui->MdiArea->addSubWindow(Form);
-  PlaceNewChild(*Ui->MdiArea, *Window);
+  PlaceNewChild(*Ui->MdiArea, *Window, Own);
   Window->show();
 }
 
@@ -719,7 +721,7 @@ void TGiffer::ApplyLayout(const TLayout& Layout) {
     Bars[Index].second->show();
   }
   PlacePreview(Layout.Preview);
-  if (Layout.MainState == wsMaximized) showMaximized();
+  if (Layout.MainState == wsMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 }  // namespace editor

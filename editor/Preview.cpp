@@ -202,6 +202,8 @@ void TGifPreview::ShowCurrentFrame() {
   if (FFrameIndexValue > Count - 1) FFrameIndexValue = Count - 1;
   if (FFrameIndexValue < 0) FFrameIndexValue = 0;
   if (!Ui->StopGif->isEnabled()) return;
+  // The list names the frame shown, whoever moved the index.
+  Ui->FrameList->setCurrentIndex(FFrameIndexValue);
   QLabel* Panel0 = FMain.StatusPanel(0);
   Panel0->setText(QStringLiteral("Redering"));
   Panel0->repaint();

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 
 #include "gif/Library.h"
+#include "gif/SubImage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtGlyphRasterizer.h"
 
@@ -19,6 +21,9 @@ TProgramSetup::TProgramSetup() {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/animora.png")));
   ui::InstallQtGlyphRasterizer();
   gif::InitializeGIFLibrary();
+  // Any picture a frame can hold is read, clipboard pictures included, even in the
+  // widest format the readers make (8 bytes a pixel); larger ones are refused by size.
+  QImageReader::setAllocationLimit(static_cast<int>(gif::TGIFSubImage::MaxFramePixels * 8 >> 20));
 }
 
 TProgramSetup::~TProgramSetup() { gif::FinalizeGIFLibrary(); }

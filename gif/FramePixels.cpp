@@ -52,8 +52,8 @@ void StoreFrameBitmap(TGIFSubImage& Frame, graphics::TBitmap& Bitmap) {
   }
   const int Width = Bitmap.Width();
   const int Height = Bitmap.Height();
-  // A size off the largest screen is refused before the frame changes.
-  TGIFSubImage::CheckScreenFit(Frame.Left(), Frame.Top(), Width, Height);
+  // A size the frame cannot take is refused before the frame changes.
+  TGIFSubImage::CheckFrameFit(Frame.Left(), Frame.Top(), Width, Height);
   if (Width != Frame.Width() || Height != Frame.Height())
     Frame.SetBounds(Frame.Left(), Frame.Top(), static_cast<uint16_t>(Width), static_cast<uint16_t>(Height));
   for (int Y = 0; Y < Height; ++Y) std::memcpy(Frame.Scanline(Y), Bitmap.ScanLine(Y), static_cast<size_t>(Width));

@@ -222,8 +222,9 @@ void TGIFSubImage::ImportPixels(graphics::TBitmap& Bitmap, graphics::TPixelForma
 }
 
 void TGIFSubImage::AssignFromBitmap(graphics::TBitmap& Source) {
-  // Refused before anything changes: the frame's edges must stay on a 16-bit screen.
-  if (!Source.Empty()) CheckScreenFit(Left(), Top(), Source.Width(), Source.Height());
+  // Refused before anything changes: the frame must stay on a 16-bit screen and within
+  // its pixel bound.
+  if (!Source.Empty()) CheckFrameFit(Left(), Top(), Source.Width(), Source.Height());
   // The frame keeps its extensions, with its timing; only its pixels are replaced.
   // Its own bitmap as the source stays alive until the conversion is done.
   std::unique_ptr<graphics::TBitmap> Own = std::move(FBitmap);

@@ -75,8 +75,9 @@ TMapForm::TMapForm(TGiffer& Main, QWidget* Parent)
   Picker->OnDragOver = [this](QObject* Source) { return ImagePickerDragOver(Source); };
   Picker->OnDragDrop = [this](int X, int Y) { ImagePickerDragDrop(X, Y); };
   Picker->OnKeyDown = [this](int Key) { ImagePickerKeyDown(Key); };
-  // The view follows the selection, by mouse or by keyboard.
-  connect(Picker, &QListWidget::currentRowChanged, this, ui::GuardedSlot([this] { ImagePickerClick(); }));
+  // The view follows the selection, by mouse or by keyboard. A mouse press makes the row
+  // current before it selects it, so the current row alone would show the old selection.
+  connect(Picker, &QListWidget::itemSelectionChanged, this, ui::GuardedSlot([this] { ImagePickerClick(); }));
 
   auto Route = [this](QPushButton* Button, void (TMapForm::*Handler)()) {
     connect(Button, &QPushButton::clicked, this, ui::GuardedSlot([this, Handler] { (this->*Handler)(); }));
@@ -205,10 +206,11 @@ void TMapForm::DrawRequestedThumbnails() {
 }
 
 int TMapForm::SelectedFrame() const {
-  const int Row = Ui->ImagePicker->currentRow();
+  const QList<QListWidgetItem*> Selected = Ui->ImagePicker->selectedItems();
+  const int Row = Selected.isEmpty() ? -1 : Ui->ImagePicker->row(Selected.first());
   const gif::TGIFImage* Project = FMain.FGif();
   if (!Project || Row < 0 || Row >= Project->Frames().Count()) return -1;
-  return Ui->ImagePicker->currentItem() && Ui->ImagePicker->currentItem()->isSelected() ? Row : -1;
+  return Row;
 }
 
 void TMapForm::ImagePickerClick() {

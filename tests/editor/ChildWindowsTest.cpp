@@ -9,13 +9,17 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <map>
+#include <string>
 
 #include "editor/ChildWindows.h"
+#include "editor/Preview.h"
 #include "editor/ProgramSetup.h"
 #include "editor/controls/PaletteGrid.h"
 #include "editor/forms/ExchangePlace.h"
 #include "editor/forms/ExtensionsDlg.h"
 #include "editor/forms/FrameOptionForm.h"
+#include "editor/forms/OpenWizDlg.h"
 #include "tests/editor/MainTestSupport.h"
 
 using maintest::MainWindowTest;
@@ -144,6 +148,68 @@ TEST_F(ChildWindowsTest, AStoredLayoutPastTheScreenComesBackOntoIt) {
     editor::TGiffer& Main = Shown();
     EXPECT_TRUE(Screen.contains(Main.frameGeometry())) << C.Left << "," << C.Top << " " << C.Height;
     EXPECT_EQ(Main.width(), C.Width);
+    Giffer.reset();
+  }
+}
+
+TEST_F(ChildWindowsTest, HelpAndTheExtensionWindowOpenAtTheirOwnSizesInsideTheArea) {
+  struct Case {
+    QSize Main;
+    const char* Command;
+    QSize Form;  // the form's size in its window
+  } const Cases[] = {
+      {{1200, 900}, "Help2", {640, 480}},
+      {{1200, 900}, "ExtensButton", {516, 325}},
+      {{1000, 900}, "ExtensButton", {516, 325}},
+  };
+  for (const Case& C : Cases) {
+    editor::TGiffer& Main = Open(C.Main);
+    Main.Action(C.Command)->trigger();
+    editortest::RunPosted();
+    QMdiSubWindow* Window = Main.MdiArea()->activeSubWindow();
+    ASSERT_NE(Window, nullptr) << C.Command;
+    EXPECT_EQ(Window->widget()->size(), C.Form) << C.Command;
+    ExpectInside(Main, C.Command);
+    Giffer.reset();
+  }
+  // In a small area the window takes the area, not more.
+  editor::TGiffer& Main = Open({600, 400});
+  Main.Action("Help2")->trigger();
+  editortest::RunPosted();
+  ExpectInside(Main, "small");
+}
+
+// The main window takes its stored place before it shows, so the start chooser opens
+// over it where it stays; the preview lies whole inside the area.
+TEST_F(ChildWindowsTest, TheLayoutIsInPlaceBeforeTheStartChooserAndThePreviewInsideTheArea) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<const char*, int>> Stored;
+  } const Cases[] = {
+      {"defaults", {}},
+      {"a stored place", {{"Left", 40}, {"Top", 30}, {"Width", 700}, {"Heigth", 500}}},
+      {"a preview past the area",
+       {{"Left", 40}, {"Top", 30}, {"PreviewLeft", 5000}, {"PreviewTop", 4000}, {"PreviewWidth", 300},
+        {"PreviewHeight", 220}}},
+      {"a preview above and left of the area", {{"PreviewLeft", -400}, {"PreviewTop", -300}}},
+  };
+  for (const Case& C : Cases) {
+    std::map<std::string, int> Stored = {{"Left", 600},       {"Top", 400},        {"Width", 600},
+                                         {"Heigth", 400},     {"PreviewLeft", 100}, {"PreviewTop", 100},
+                                         {"PreviewWidth", 200}, {"PreviewHeight", 200}};
+    for (const auto& [Name, Value] : C.Stored) Stored[Name] = Value;
+    for (const auto& [Name, Value] : Stored) Settings.Store.WriteInteger(ui::OptionSection, Name, Value);
+    Settings.Store.WriteBool(ui::OptionSection, "ShowOpenWiz", true);
+    QRect AtChooser, PreviewAtChooser;
+    maintest::WhenModal<editor::TOpenWizForm>([&](editor::TOpenWizForm& Chooser) {
+      AtChooser = Giffer->geometry();
+      PreviewAtChooser = Giffer->Preview()->parentWidget()->geometry();
+      Chooser.reject();
+    });
+    editor::TGiffer& Main = Shown();
+    EXPECT_EQ(Main.geometry(), AtChooser) << C.Name;
+    EXPECT_EQ(Main.Preview()->parentWidget()->geometry(), PreviewAtChooser) << C.Name;
+    ExpectInside(Main, C.Name);
     Giffer.reset();
   }
 }

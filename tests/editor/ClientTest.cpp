@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -170,6 +171,27 @@ TEST_F(ClientTest, OpensOnTheCurrentFrameAtRealSize) {
   Main().Action("EditFrame")->trigger();
   EXPECT_EQ(Main().FrameEditor(), &Form);
   EXPECT_EQ(Main().MdiArea()->subWindowList().size(), 2);
+}
+
+TEST_F(ClientTest, TheStatusPanelsShowTheirWholeText) {
+  // Colours shown by their longest names and by number, in the pattern's stripes 7 wide.
+  editor::TGifClientForm& Form = Open({0x008000, 0x00FFFF, 0x123456, 0xFF00FF, 0x808080, 0xC0C0C0});
+  const std::vector<std::string> Expected = {"Color:clGreen",  "Color:clYellow", "Color:$00123456",
+                                             "Color:clFuchsia", "Color:clGray",   "Color:clSilver"};
+  for (int Stripe = 0; Stripe < 6; ++Stripe) {
+    QTest::mouseMove(Form.FramePaint(), {Stripe * 7 + 3, 2});
+    EXPECT_EQ(Form.StatusPanel(2)->text().toStdString(), Expected[static_cast<size_t>(Stripe)]);
+    for (int Index = 0; Index < 8; ++Index) {
+      QLabel& Panel = *Form.StatusPanel(Index);
+      EXPECT_GE(Panel.width(), Panel.sizeHint().width()) << Panel.text().toStdString();
+    }
+  }
+  // Coordinates of the widest frames, and off the frame while a button is held.
+  for (const char* Text : {"X:65534", "Y:65534", "X:-4096"}) {
+    QLabel& Panel = *Form.StatusPanel(Text[0] == 'X' ? 0 : 1);
+    Panel.setText(QString::fromLatin1(Text));
+    EXPECT_GE(Panel.width(), Panel.sizeHint().width()) << Text;
+  }
 }
 
 TEST_F(ClientTest, OneMappingForPressMoveAndRelease) {
@@ -815,6 +837,44 @@ TEST_F(ClientTest, APastePastTheLargestScreenIsRefusedBeforeAnythingChanges) {
   Form.StoreFrame();
   EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Width(), 65535);
   EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Pixels(65534, 0), Green);
+}
+
+TEST_F(ClientTest, APastePastAFramesPixelsOrThatCannotBeReadIsRefusedBeforeAnythingChanges) {
+  editor::TGifClientForm& Form = Open();
+  // The frame grows to 100 x 1100 under a floating picture.
+  PutOnClipboard(1, 1100, Qt::green);
+  Command("Paste1");
+  ASSERT_EQ(Form.Picture().Height(), 1100);
+  const std::vector<uint8_t> Before = Indexes(Form.Picture());
+  struct Case {
+    const char* Name;
+    std::function<void()> Put;
+    const char* Message;
+  } const Cases[] = {
+      {"65000 x 1 makes a frame of 65000 x 1100", [] { PutOnClipboard(65000, 1, Qt::green); },
+       "Image dimensions too large"},
+      {"bytes the picture reader refuses",
+       [] {
+         auto* Data = new QMimeData;
+         Data->setData(QStringLiteral("application/x-qt-image"), QByteArray("not a picture"));
+         QGuiApplication::clipboard()->setMimeData(Data);
+         editortest::RunPosted();
+       },
+       "The picture on the clipboard cannot be read."},
+  };
+  for (const Case& C : Cases) {
+    C.Put();
+    ASSERT_TRUE(Enabled("Paste1")) << C.Name;
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Command("Paste1");
+    const auto Shown = editortest::Messages(Dialogs);
+    ASSERT_EQ(Shown.size(), 1u) << C.Name;
+    EXPECT_EQ(Shown[0].first, C.Message) << C.Name;
+    EXPECT_EQ(Form.Picture().Width(), 100) << C.Name;
+    EXPECT_EQ(Form.Picture().Height(), 1100) << C.Name;
+    EXPECT_EQ(Indexes(Form.Picture()), Before) << C.Name;
+    EXPECT_TRUE(Form.HasSelection()) << C.Name << ": the first paste still floats";
+  }
 }
 
 TEST_F(ClientTest, CommittingAMovedSelectionIsAChangeThatEndsRedo) {

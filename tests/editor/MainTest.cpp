@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -647,6 +648,21 @@ TEST_F(MainWindowTest, TheFrameCommandsSayWhatTheyDo) {
   editor::TGiffer& Giffer = Make();
   EXPECT_EQ(Giffer.Action("Addframe1")->statusTip(), "Add a frame to the end of the project");
   EXPECT_EQ(Giffer.Action("Frameoption1")->statusTip(), "Size and position of the current frame");
+}
+
+TEST_F(MainWindowTest, TheProgramReadsEveryPictureAFrameCanHold) {
+  // The largest frame in true colour, as another program hands it over (the clipboard's
+  // bytes are read by Qt's picture reader).
+  QByteArray Bytes;
+  {
+    QImage Largest(65535, 1024, QImage::Format_RGB888);
+    Largest.fill(Qt::green);
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Largest.save(&Buffer, "PNG"));
+  }
+  const editor::TProgramSetup Setup;
+  EXPECT_EQ(QImage::fromData(Bytes).size(), QSize(65535, 1024));
 }
 
 TEST_F(MainWindowTest, TheProgramsSetUpStartsTheGIFLibraryAndEndsIt) {

@@ -165,6 +165,28 @@ TEST_F(MapFormTest, EdgeCases) {
   }
 }
 
+TEST_F(MapFormTest, TheViewShowsTheFrameClickedOrReachedByTheKeys) {
+  editor::TMapForm& Form = Wizard(5);
+  QWidget* Viewport = Form.ImagePicker()->viewport();
+  struct Case {
+    const char* Name;
+    std::function<void()> Act;
+    int Row;
+  } const Cases[] = {
+      {"click on Frame 3", [&] { QTest::mouseClick(Viewport, Qt::LeftButton, {}, Over(Form, 2)); }, 2},
+      {"click on Frame 5", [&] { QTest::mouseClick(Viewport, Qt::LeftButton, {}, Over(Form, 4)); }, 4},
+      {"Up", [&] { QTest::keyClick(Form.ImagePicker(), Qt::Key_Up); }, 3},
+      {"click on Frame 1", [&] { QTest::mouseClick(Viewport, Qt::LeftButton, {}, Over(Form, 0)); }, 0},
+      {"Down", [&] { QTest::keyClick(Form.ImagePicker(), Qt::Key_Down); }, 1},
+  };
+  for (const Case& C : Cases) {
+    C.Act();
+    EXPECT_EQ(Picker(Form).currentRow(), C.Row) << C.Name;
+    // The frames are 3, 4, 5, ... wide.
+    EXPECT_EQ(Form.ImageView()->pixmap().width(), 3 + C.Row) << C.Name;
+  }
+}
+
 TEST_F(MapFormTest, TheWizardIsMadeOnceAndForgottenWhenClosed) {
   editor::TMapForm& Form = Wizard(2);
   editor::TGiffer& Main = *Giffer;

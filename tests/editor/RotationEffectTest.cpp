@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <filesystem>
@@ -137,6 +138,28 @@ TEST_F(RotationEffectTest, FramesAfterTheSourceAreOverwrittenWithTheirTiming) {
   ASSERT_EQ(Giffer->FGif()->Frames().Count(), 5);
   ExpectFrame(2, RightHalf);
   ExpectFrame(1, [](int X, int Y) { return X <= 4 && X >= 1 && Y <= 6; });
+}
+
+// The preview's frame list, its still frame and the status all name the last frame
+// written, whether the run appended frames or wrote over them.
+TEST_F(RotationEffectTest, ThePreviewAndTheStatusNameTheLastFrameWritten) {
+  struct Case {
+    int Frames;
+    const char* First;
+    const char* Number;
+    int Shown;
+  } const Cases[] = {{1, "1", "12", 12}, {13, "1", "12", 12}, {5, "2", "4", 4}};
+  for (const Case& C : Cases) {
+    editor::TRotationEffectForm& Form = Open(C.Frames, RightHalf);
+    Set(Form, C.First, C.Number);
+    Form.OkButtonClick();
+    editor::TGifPreview& Preview = *Giffer->Preview();
+    const int Count = Giffer->FGif()->Frames().Count();
+    EXPECT_EQ(Preview.FFrameIndex(), C.Shown) << C.Frames;
+    EXPECT_EQ(Preview.FrameList()->currentText(), QString::number(C.Shown + 1)) << C.Frames;
+    EXPECT_EQ(Giffer->StatusPanel(1)->text().toStdString(), editor::FramePaintText(C.Shown, Count)) << C.Frames;
+    Giffer.reset();
+  }
 }
 
 TEST_F(RotationEffectTest, CornersAreBlackUnlessTheRotationWraps) {
