@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/base/TempFiles.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
 
@@ -31,6 +32,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  base::RemoveTempFilesOnSignal();
   if (argc < 2) return Usage();
   for (const TCommand& C : Commands) {
     if (std::strcmp(argv[1], C.Name) != 0) continue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "install/zip/DirSearch.h"
@@ -15,6 +16,7 @@
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Format.h"
+#include "platform/base/TempFiles.h"
 
 namespace zip {
 
@@ -54,6 +56,7 @@ struct TZipWriter::TRun {
   std::unique_ptr<base::TFileStream> Volume;
   std::unique_ptr<TS_BufferStream> Out;
   std::vector<std::string> VolumeFiles;  // every volume file this run created
+  std::vector<base::TTempFileGuard> VolumeGuards;  // a signal removes them too
   // The archive being updated and every file this run writes: never added to itself,
   // whatever name leads to them.
   std::vector<TFileIdentity> Own;
@@ -75,6 +78,7 @@ struct TZipWriter::TRun {
   std::string StagingName;
   std::unique_ptr<base::TFileStream> StagingFile;
   std::unique_ptr<TS_BufferStream> Staging;
+  std::optional<base::TTempFileGuard> StagingGuard;
   bool Encrypting = false;
   TZipKeys Keys;
   base::TStringList Files;  // the files still to add
@@ -94,6 +98,7 @@ struct TZipWriter::TRun {
     StagingFile.reset();
     if (!StagingName.empty()) std::remove(StagingName.c_str());
     StagingName.clear();
+    StagingGuard.reset();
   }
 };
 
@@ -306,6 +311,7 @@ int TZipWriter::ZipFiles() {
       }
     }
     Run.VolumeFiles.clear();
+    Run.VolumeGuards.clear();
     if (FDispose) DisposeFiles(Run);
     // What was written is the directory now held.
     SetSortMode(SavedSort);
@@ -457,9 +463,11 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
         if (Record->LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
         Record->DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
       }
-      std::string Template = TemporaryFolder() + "/KPy76p09XXXXXX.tmp";
+      std::string Template = TemporaryFolder() + "/KPy76p09." + base::TempFileOwner() + "-XXXXXX.tmp";
+      const base::TSignalsHeld Held;
       const int Fd = mkstemps(Template.data(), 4);
       if (Fd < 0) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
+      Run.StagingGuard.emplace(Template);
       ::close(Fd);
       Run.StagingName = Template;
       Run.StagingFile = std::make_unique<base::TFileStream>(Template, base::fmOpenReadWrite);
@@ -606,8 +614,10 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {
     Run.OutputName = Mode == mmBlocks ? VolumeName(Run.CurrentVolume + 1) : ZipName();
+    const base::TSignalsHeld Held;
     Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
     Run.VolumeFiles.push_back(Run.OutputName);
+    Run.VolumeGuards.emplace_back(Run.OutputName);
     Run.Owns(Run.OutputName);
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
   }
@@ -638,8 +648,10 @@ void TZipWriter::NextOutputVolume(TRun& Run) {
     Run.OutputName = FName;
     Run.Budget = DriveFreeSpace();
   }
+  const base::TSignalsHeld Held;
   Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
   Run.VolumeFiles.push_back(Run.OutputName);
+  Run.VolumeGuards.emplace_back(Run.OutputName);
   Run.Owns(Run.OutputName);
   Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
 }
