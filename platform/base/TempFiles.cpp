@@ -1,10 +1,12 @@
 #include "platform/base/TempFiles.h"
 
-#include <climits>
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -21,6 +23,7 @@ enum : int { Free, Filling, Live };
 struct TSlot {
   std::atomic<int> State{Free};
   int Folder = AT_FDCWD;
+  TTempKind Kind = TTempKind::File;
   char Name[PATH_MAX] = {};
 };
 
@@ -29,10 +32,41 @@ TSlot Slots[SlotCount];
 
 constexpr int Signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
+// Removes the folder Name below Parent with all it holds, through system calls only
+// (readdir may allocate); true when it is gone. Links are removed, never followed.
+bool RemoveTree(int Parent, const char* Name, int Depth) {
+  const int Folder = ::openat(Parent, Name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Folder >= 0) {
+    // Removing entries while reading may skip some: read again while that removes any.
+    for (bool Removed = true; Removed;) {
+      Removed = false;
+      ::lseek(Folder, 0, SEEK_SET);
+      alignas(dirent64) char Buffer[4096];
+      for (long Count; (Count = ::syscall(SYS_getdents64, Folder, Buffer, sizeof Buffer)) > 0;) {
+        for (long At = 0; At < Count;) {
+          const auto* Entry = reinterpret_cast<const dirent64*>(Buffer + At);
+          At += Entry->d_reclen;
+          if (std::strcmp(Entry->d_name, ".") == 0 || std::strcmp(Entry->d_name, "..") == 0) continue;
+          if (::unlinkat(Folder, Entry->d_name, 0) == 0 ||
+              (errno == EISDIR && Depth < 256 && RemoveTree(Folder, Entry->d_name, Depth + 1)))
+            Removed = true;
+        }
+      }
+    }
+    ::close(Folder);
+  }
+  return ::unlinkat(Parent, Name, AT_REMOVEDIR) == 0;
+}
+
 void RemoveAndEnd(int Signal) {
   const int SavedErrno = errno;
-  for (TSlot& Slot : Slots)
-    if (Slot.State.load() == Live) ::unlinkat(Slot.Folder, Slot.Name, 0);
+  for (TSlot& Slot : Slots) {
+    if (Slot.State.load() != Live) continue;
+    if (Slot.Kind == TTempKind::Folder)
+      RemoveTree(Slot.Folder, Slot.Name, 0);
+    else
+      ::unlinkat(Slot.Folder, Slot.Name, 0);
+  }
   errno = SavedErrno;
   // SA_RESETHAND has put back the default action; the signal is delivered again as
   // soon as the handler returns and ends the program with the status it would have had.
@@ -43,12 +77,13 @@ void RemoveAndEnd(int Signal) {
 
 std::string TempFileOwner() { return program_invocation_short_name; }
 
-TTempFileGuard::TTempFileGuard(const std::string& Name, int Folder) {
+TTempFileGuard::TTempFileGuard(const std::string& Name, int Folder, TTempKind Kind) {
   if (Name.size() >= PATH_MAX) return;
   for (int I = 0; I < SlotCount; ++I) {
     int Expected = Free;
     if (!Slots[I].State.compare_exchange_strong(Expected, Filling)) continue;
     Slots[I].Folder = Folder;
+    Slots[I].Kind = Kind;
     std::memcpy(Slots[I].Name, Name.c_str(), Name.size() + 1);
     Slots[I].State.store(Live);
     Slot = I;

@@ -15,11 +15,14 @@ namespace base {
 // kill -9 leaves shows which program left it.
 std::string TempFileOwner();
 
+// A temporary file, or a temporary folder with everything in it.
+enum class TTempKind { File, Folder };
+
 class TTempFileGuard {
  public:
   // Name is relative to the open folder Folder (AT_FDCWD: the current folder), which
   // must stay open while the guard lives.
-  explicit TTempFileGuard(const std::string& Name, int Folder = AT_FDCWD);
+  explicit TTempFileGuard(const std::string& Name, int Folder = AT_FDCWD, TTempKind Kind = TTempKind::File);
   ~TTempFileGuard();
   TTempFileGuard(TTempFileGuard&& Other) noexcept : Slot(Other.Slot) { Other.Slot = -1; }
   TTempFileGuard(const TTempFileGuard&) = delete;

@@ -155,8 +155,9 @@ TEST_F(FileTest, TemporaryFilesCarryTheProgramsName) {
 }
 
 TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
-  // In a child: an unfinished atomic save, a file registered through its folder and
-  // one that is not registered; then the signal.
+  // In a child: an unfinished atomic save, a file registered through its folder, a
+  // folder registered with what it holds (a link in it is not followed) and a file
+  // that is not registered; then the signal.
   struct Case {
     int Signal;
     bool IgnoredBefore;  // as under nohup: the signal stays ignored
@@ -176,6 +177,10 @@ TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
       close(openat(Sub, ".part", O_WRONLY | O_CREAT, 0666));
       const TTempFileGuard Part(".part", Sub);
       close(open(Path("kept").c_str(), O_WRONLY | O_CREAT, 0666));
+      fs::create_directories(Dir / "tree/a/b");
+      close(open(Path("tree/a/b/file").c_str(), O_WRONLY | O_CREAT, 0666));
+      fs::create_symlink(Path("kept"), Dir / "tree/link");
+      const TTempFileGuard Tree(Path("tree"), AT_FDCWD, TTempKind::Folder);
       raise(C.Signal);
       _exit(7);
     }
@@ -187,7 +192,7 @@ TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
     std::sort(Left.begin(), Left.end());
     if (C.IgnoredBefore) {
       EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 7) << C.Signal;
-      EXPECT_EQ(Left.size(), 4u);  // kept, sub, sub/.part and the unfinished save
+      EXPECT_EQ(Left.size(), 9u) << C.Signal;
     } else {
       EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == C.Signal) << C.Signal << " status " << Status;
       EXPECT_EQ(Left, (std::vector<std::string>{"kept", "sub"})) << C.Signal;

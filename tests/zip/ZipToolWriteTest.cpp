@@ -26,12 +26,13 @@ std::string Contents(const std::string& File) {
 class ZipToolWrite : public ::testing::Test {
  protected:
   // Inputs shared by the cases: 32 MB that does not compress, and an archive that
-  // Python's zipfile wrote of one 128 MB entry of zeros.
+  // Python's zipfile wrote of a small file in a folder and 128 MB of zeros.
   static void SetUpTestSuite() {
     Inputs = new ziptest::TTempFolder;
     Shell("cd " + Inputs->Path + " && head -c 32000000 /dev/urandom > big.bin && printf 'a\\n' > a.txt && " +
           "python3 -c 'import zipfile\n"
           "with zipfile.ZipFile(\"zeros.zip\", \"w\", zipfile.ZIP_DEFLATED, compresslevel=1) as z:\n"
+          "  z.writestr(\"d/first.txt\", \"first\\n\")\n"
           "  with z.open(\"zeros.bin\", \"w\") as f:\n"
           "    for i in range(128): f.write(bytes(1 << 20))'");
   }
@@ -79,7 +80,11 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
        {"a.txt", "big.bin", "old.zip", "tmp", "zeros.zip"}},
       // Blocks stage each file's data in the temporary folder.
       {"blocks", {"create", "out.zip", "--blocks", "5000000", "big.bin"}, "tmp", "KPy76p09.ziptool-", Inputs},
-      {"extract", {"extract", "zeros.zip", "tmp"}, "tmp", ".zeros.bin.ziptool-", Inputs},
+      // Files extracted whole stay.
+      {"extract", {"extract", "zeros.zip", "tmp"}, "tmp", ".zeros.bin.ziptool-",
+       {"a.txt", "big.bin", "tmp", "tmp/d", "tmp/d/first.txt", "zeros.zip"}},
+      // Test extracts into a folder of its own in the temporary folder.
+      {"test", {"test", "zeros.zip"}, "tmp", ".zeros.bin.ziptool-", Inputs},
   };
   for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (const Case& C : Cases) {
