@@ -28,7 +28,8 @@ std::pair<int, std::string> RunIn(const picturetest::TScratch& Dir, const std::s
   return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
 }
 
-// Frames of noise that take gifinfo a while to write: about 9 MB.
+// Frames of noise that take gifinfo a while to write (about 36 MB), so the signal
+// comes before the end even on a busy machine.
 void MakeLargeGIF(const std::string& Path) {
   gif::TGIFImage Image;
   Image.SetWidth(1500);
@@ -36,16 +37,27 @@ void MakeLargeGIF(const std::string& Path) {
   std::vector<base::TColor> Colors;
   for (int I = 0; I < 256; ++I) Colors.push_back(frametest::RGB(uint8_t(I), uint8_t(255 - I), uint8_t(I / 2)));
   std::mt19937 Random(7);
-  for (int F = 0; F < 4; ++F)
+  for (int F = 0; F < 16; ++F)
     frametest::AddFrame(Image, 0, 0, 1500, 1500, Colors, [&](int, int) { return Random() & 255; });
   Image.SaveToFile(Path);
 }
 
 class GifinfoWrite : public ::testing::Test {
  protected:
-  void SetUp() override { MakeLargeGIF((Dir / "big.gif").string()); }
+  static void SetUpTestSuite() {
+    Input = new picturetest::TScratch;
+    MakeLargeGIF((*Input / "big.gif").string());
+  }
+  static void TearDownTestSuite() {
+    delete Input;
+    Input = nullptr;
+  }
+  void SetUp() override { std::filesystem::create_hard_link(*Input / "big.gif", Dir / "big.gif"); }
+  static picturetest::TScratch* Input;
   picturetest::TScratch Dir;
 };
+
+picturetest::TScratch* GifinfoWrite::Input = nullptr;
 
 TEST_F(GifinfoWrite, AFailedWriteNamesTheFileAndTheReason) {
   // Files may not grow past 50 KB, as on a full file system.

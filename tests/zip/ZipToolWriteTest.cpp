@@ -26,7 +26,8 @@ std::string Contents(const std::string& File) {
 class ZipToolWrite : public ::testing::Test {
  protected:
   // Inputs shared by the cases: 32 MB that does not compress, and an archive that
-  // Python's zipfile wrote of a small file in a folder and 128 MB of zeros.
+  // Python's zipfile wrote of a small file in a folder and 512 MB of zeros (slow
+  // enough to extract that the signal comes before the end, even on a busy machine).
   static void SetUpTestSuite() {
     Inputs = new ziptest::TTempFolder;
     Shell("cd " + Inputs->Path + " && head -c 32000000 /dev/urandom > big.bin && printf 'a\\n' > a.txt && " +
@@ -34,7 +35,7 @@ class ZipToolWrite : public ::testing::Test {
           "with zipfile.ZipFile(\"zeros.zip\", \"w\", zipfile.ZIP_DEFLATED, compresslevel=1) as z:\n"
           "  z.writestr(\"d/first.txt\", \"first\\n\")\n"
           "  with z.open(\"zeros.bin\", \"w\") as f:\n"
-          "    for i in range(128): f.write(bytes(1 << 20))'");
+          "    for i in range(512): f.write(bytes(1 << 20))'");
   }
   static void TearDownTestSuite() {
     delete Inputs;
