@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -196,7 +197,11 @@ TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
   struct stat Existing {};
   const bool Replacing = ::stat(Target.c_str(), &Existing) == 0;
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    TempName = Format("%s.%s-%08x.tmp", Target.c_str(), TempFileOwner().c_str(), static_cast<unsigned>(Random()));
+    const std::string Suffix = Format(".%s-%08x.tmp", TempFileOwner().c_str(), static_cast<unsigned>(Random()));
+    // A target name near the longest a folder takes is cut so that the suffix fits.
+    const size_t NameLength = Target.size() - (Target.rfind('/') + 1);
+    const size_t Over = NameLength + Suffix.size() > NAME_MAX ? NameLength + Suffix.size() - NAME_MAX : 0;
+    TempName = Target.substr(0, Target.size() - std::min(Over, NameLength - 1)) + Suffix;
     const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Handle >= 0) {
       if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);

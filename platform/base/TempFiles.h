@@ -45,7 +45,7 @@ class TSignalsHeld {
   sigset_t Saved;
 };
 
-// Installs the handler; a signal that was ignored when the program started stays
+// Installs the handler; a signal that is ignored when it is installed stays
 // ignored (nohup, background jobs).
 void RemoveTempFilesOnSignal();
 

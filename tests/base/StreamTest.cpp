@@ -154,6 +154,13 @@ TEST_F(FileTest, TemporaryFilesCarryTheProgramsName) {
       << Stream.FileName();
 }
 
+TEST_F(FileTest, TheLongestNameAFolderTakesSavesAtomically) {
+  const std::string Target = Path(std::string(NAME_MAX, 'n').c_str());
+  WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("long", 4); });
+  EXPECT_EQ(Contents(Target), "long");
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
 TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
   // In a child: an unfinished atomic save, a file registered through its folder, a
   // folder registered with what it holds (a link in it is not followed) and a file
