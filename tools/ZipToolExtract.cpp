@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "install/zip/ZipReader.h"
+#include "platform/base/TempFiles.h"
 
 namespace ziptool {
 
@@ -59,9 +61,14 @@ int Test(const TArgs& Args) {
   std::string Password;
   if (!ParseArgs(Args, 1, Names, Password)) return ExitUsage;
   std::string Folder = (std::filesystem::temp_directory_path() / "ziptool-test-XXXXXX").string();
-  if (::mkdtemp(Folder.data()) == nullptr) {
-    Report("cannot make a temporary folder");
-    return ExitRefused;
+  std::optional<base::TTempFileGuard> Guard;  // a signal removes the folder too
+  {
+    const base::TSignalsHeld Held;
+    if (::mkdtemp(Folder.data()) == nullptr) {
+      Report("cannot make a temporary folder");
+      return ExitRefused;
+    }
+    Guard.emplace(Folder, AT_FDCWD, base::TTempKind::Folder);
   }
   int Status = Run(Names[0], Folder, Password);
   std::error_code Ignored;

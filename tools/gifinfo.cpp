@@ -16,6 +16,7 @@
 #include "gif/GraphicControlExtension.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Stream.h"
+#include "platform/base/TempFiles.h"
 #include "platform/ui/BitmapImage.h"
 #include "tools/Usage.h"
 
@@ -77,6 +78,7 @@ constexpr char UsageText[] =
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
+  base::RemoveTempFilesOnSignal();
   const bool Rewrite = argc == 4 && std::string(argv[1]) == "--rewrite";
   const bool Render = argc == 6 && std::string(argv[1]) == "--frame" && std::string(argv[3]) == "--png";
   if (argc != 2 && !Rewrite && !Render) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/Usage.h"
+#include "platform/base/TempFiles.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
 
@@ -39,6 +40,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText())) return 0;
+  base::RemoveTempFilesOnSignal();
   if (argc < 2) return Usage();
   for (const TCommand& C : Commands) {
     if (std::strcmp(argv[1], C.Name) != 0) continue;

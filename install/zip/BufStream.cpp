@@ -46,19 +46,21 @@ bool TS_BufferStream::FillBuffer() {
   return FBufEnd > 0;
 }
 
-void TS_BufferStream::FlushBuffer() {
+bool TS_BufferStream::FlushBuffer() {
   const int64_t Pending = FBufPos;
   Forget();
   if (Pending > 0) {
+    // A file stream raises itself, naming the file and the system's reason.
     const int64_t N = FStream.Write(FBuffer.data(), Pending);
     FUnderPos += std::max<int64_t>(N, 0);
-    if (N != Pending) throw base::EWriteError("Stream write error");
+    if (N != Pending) return false;
   }
   DoAfterFlush();
+  return true;
 }
 
 void TS_BufferStream::Flush() {
-  if (FState == TState::Writing) FlushBuffer();
+  if (FState == TState::Writing && !FlushBuffer()) throw base::EWriteError("Stream write error");
 }
 
 void TS_BufferStream::DoAfterFill() {
@@ -103,7 +105,7 @@ int64_t TS_BufferStream::Write(const void* Buffer, int64_t Count) {
     FState = TState::Writing;
     Done += N;
     Count -= N;
-    if (FBufPos == int64_t(FBuffer.size())) FlushBuffer();
+    if (FBufPos == int64_t(FBuffer.size())) Flush();
   }
   if (FBufPos > 0) FState = TState::Writing;
   return Done;
@@ -127,11 +129,7 @@ int64_t TS_BufferStream::Seek(int64_t Offset, TSeekOrigin Origin) {
   }
   if (Target == LogicalPosition()) return Target;
   if (Target < 0) throw base::EStreamError(GetTableString(S_Stream, SSeekError));
-  try {
-    Flush();
-  } catch (const base::EWriteError&) {
-    throw base::EStreamError(GetTableString(S_Stream, SSeekError));
-  }
+  if (FState == TState::Writing && !FlushBuffer()) throw base::EStreamError(GetTableString(S_Stream, SSeekError));
   Forget();
   FUnderPos = FStream.Seek(Target, TSeekOrigin::soBeginning);
   if (FUnderPos != Target) throw base::EStreamError(GetTableString(S_Stream, SSeekError));

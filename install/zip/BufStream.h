@@ -41,7 +41,8 @@ class TS_BufferStream : public base::TStream {
  protected:
   // Reads the next block; true when bytes came.
   virtual bool FillBuffer();
-  virtual void FlushBuffer();
+  // Writes what waits in the buffer; true when the underlying stream took all of it.
+  virtual bool FlushBuffer();
   virtual void DoAfterFill();
   virtual void DoAfterFlush();
   base::TStream& Underlying() { return FStream; }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "install/zip/Explode.h"
@@ -16,6 +17,7 @@
 #include "install/zip/ZipNames.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Stream.h"
+#include "platform/base/TempFiles.h"
 
 namespace zip {
 
@@ -143,10 +145,13 @@ class TFileSink : public TOutputSink {
 class TTempFile {
  public:
   TTempFile(int Folder, const std::string& Target, uint64_t& Counter) : FFolder(Folder) {
+    const base::TSignalsHeld Held;
     for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
       FName.assign(1, '.');
       FName.append(Target, 0, 200);
       FName.append(1, '.');
+      FName.append(base::TempFileOwner());
+      FName.append(1, '-');
       FName.append(std::to_string(::getpid()));
       FName.append(1, '-');
       FName.append(std::to_string(++Counter));
@@ -154,6 +159,7 @@ class TTempFile {
       FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (FFd < 0 && errno != EEXIST) break;
     }
+    if (FFd >= 0) FGuard.emplace(FName, Folder);
   }
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
@@ -174,6 +180,7 @@ class TTempFile {
   int FFd = -1;
   std::string FName;
   bool FKept = false;
+  std::optional<base::TTempFileGuard> FGuard;
 };
 
 bool SameNoCase(const std::string& A, const std::string& B) {

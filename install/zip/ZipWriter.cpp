@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "install/zip/DirSearch.h"
@@ -17,6 +18,7 @@
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Format.h"
+#include "platform/base/TempFiles.h"
 
 namespace zip {
 
@@ -65,6 +67,7 @@ struct TZipWriter::TRun {
   std::unique_ptr<base::TFileStream> Volume;
   std::unique_ptr<TS_BufferStream> Out;
   std::vector<std::string> VolumeFiles;  // every volume file this run created
+  std::vector<base::TTempFileGuard> VolumeGuards;  // a signal removes them too
   // The archive being updated and every file this run writes: never added to itself,
   // whatever name leads to them.
   std::vector<TFileIdentity> Own;
@@ -87,6 +90,7 @@ struct TZipWriter::TRun {
   std::string StagingName;
   std::unique_ptr<base::TFileStream> StagingFile;
   std::unique_ptr<TS_BufferStream> Staging;
+  std::optional<base::TTempFileGuard> StagingGuard;
   bool Encrypting = false;
   TZipKeys Keys;
   base::TStringList Files;  // the files still to add
@@ -106,6 +110,7 @@ struct TZipWriter::TRun {
     StagingFile.reset();
     if (!StagingName.empty()) std::remove(StagingName.c_str());
     StagingName.clear();
+    StagingGuard.reset();
   }
 };
 
@@ -335,6 +340,7 @@ int TZipWriter::ZipFiles() {
       }
     }
     Run.VolumeFiles.clear();
+    Run.VolumeGuards.clear();
     if (FDispose) DisposeFiles(Run);
     // What was written is the directory now held.
     SetSortMode(SavedSort);
@@ -500,9 +506,11 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
         if (Record->LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
         Record->DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
       }
-      std::string Template = TemporaryFolder() + "/KPy76p09XXXXXX.tmp";
+      std::string Template = TemporaryFolder() + "/KPy76p09." + base::TempFileOwner() + "-XXXXXX.tmp";
+      const base::TSignalsHeld Held;
       const int Fd = mkstemps(Template.data(), 4);
       if (Fd < 0) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
+      Run.StagingGuard.emplace(Template);
       ::close(Fd);
       Run.StagingName = Template;
       Run.StagingFile = std::make_unique<base::TFileStream>(Template, base::fmOpenReadWrite);
@@ -649,8 +657,10 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {
     Run.OutputName = Mode == mmBlocks ? VolumeName(Run.CurrentVolume + 1) : ZipName();
+    const base::TSignalsHeld Held;
     Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
     Run.VolumeFiles.push_back(Run.OutputName);
+    Run.VolumeGuards.emplace_back(Run.OutputName);
     Run.Owns(Run.OutputName);
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
   }
@@ -687,8 +697,10 @@ void TZipWriter::NextOutputVolume(TRun& Run) {
     Run.OutputName = FName;
     Run.Budget = DriveFreeSpace();
   }
+  const base::TSignalsHeld Held;
   Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
   Run.VolumeFiles.push_back(Run.OutputName);
+  Run.VolumeGuards.emplace_back(Run.OutputName);
   Run.Owns(Run.OutputName);
   Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
 }

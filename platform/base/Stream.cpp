@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -115,7 +116,7 @@ std::string SystemErrorText(int Error) { return std::strerror(Error); }
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : Name(FileName) {
+TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : Name(FileName), Shown(FileName) {
   if (Mode == fmCreate) {
     Handle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (Handle < 0)
@@ -134,8 +135,8 @@ TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : Name(File
     throw EFOpenError(Format("Cannot open file \"%s\". %s", FileName.c_str(), SystemErrorText(errno).c_str()));
 }
 
-TFileStream::TFileStream(AdoptHandle, int AHandle, std::string FileName)
-    : Handle(AHandle), Name(std::move(FileName)) {}
+TFileStream::TFileStream(AdoptHandle, int AHandle, std::string FileName, std::string ShownName)
+    : Handle(AHandle), Name(std::move(FileName)), Shown(std::move(ShownName)) {}
 
 TFileStream::~TFileStream() { CloseHandle(); }
 
@@ -162,10 +163,15 @@ int64_t TFileStream::Write(const void* Buffer, int64_t Count) {
   while (Done < Count) {
     const ssize_t N = ::write(Handle, P + Done, static_cast<size_t>(Count - Done));
     if (N < 0 && errno == EINTR) continue;
-    if (N <= 0) break;
+    if (N < 0) RaiseWriteError(errno);
+    if (N == 0) break;
     Done += N;
   }
   return Done;
+}
+
+void TFileStream::RaiseWriteError(int Error) const {
+  throw EWriteError(Format("Cannot write file \"%s\". %s", Shown.c_str(), SystemErrorText(Error).c_str()));
 }
 
 int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
@@ -175,26 +181,31 @@ int64_t TFileStream::Seek(int64_t Offset, TSeekOrigin Origin) {
 }
 
 void TFileStream::SetSize(int64_t NewSize) {
-  if (::ftruncate(Handle, NewSize) != 0) throw EStreamError("Stream write error");
+  if (::ftruncate(Handle, NewSize) != 0) RaiseWriteError(errno);
   if (Position() > NewSize) SetPosition(NewSize);
 }
 
 namespace {
 
-// Creates a new file beside Target with a random suffix; the umask applies as for
-// any new file, and an existing target's permission bits are kept.
-std::pair<int, std::string> CreateSibling(const std::string& Target) {
+// Creates a new file beside Target, named after the program and a random number; the
+// umask applies as for any new file, and an existing target's permission bits are kept.
+TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
+  const TSignalsHeld Held;
   std::string TempName;
   std::random_device Seed;
   std::mt19937 Random(Seed());
   struct stat Existing {};
   const bool Replacing = ::stat(Target.c_str(), &Existing) == 0;
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    TempName = Format("%s.%08x.tmp", Target.c_str(), static_cast<unsigned>(Random()));
+    const std::string Suffix = Format(".%s-%08x.tmp", TempFileOwner().c_str(), static_cast<unsigned>(Random()));
+    // A target name near the longest a folder takes is cut so that the suffix fits.
+    const size_t NameLength = Target.size() - (Target.rfind('/') + 1);
+    const size_t Over = NameLength + Suffix.size() > NAME_MAX ? NameLength + Suffix.size() - NAME_MAX : 0;
+    TempName = Target.substr(0, Target.size() - std::min(Over, NameLength - 1)) + Suffix;
     const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Handle >= 0) {
       if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);
-      return {Handle, TempName};
+      return {Handle, TempName, TTempFileGuard(TempName)};
     }
     if (errno != EEXIST) break;
   }
@@ -206,8 +217,10 @@ std::pair<int, std::string> CreateSibling(const std::string& Target) {
 TAtomicFileStream::TAtomicFileStream(const std::string& TargetName)
     : TAtomicFileStream(TargetName, CreateSibling(TargetName)) {}
 
-TAtomicFileStream::TAtomicFileStream(const std::string& TargetName, std::pair<int, std::string> Created)
-    : TFileStream(AdoptHandle{}, Created.first, std::move(Created.second)), Target(TargetName) {}
+TAtomicFileStream::TAtomicFileStream(const std::string& TargetName, TCreated Created)
+    : TFileStream(AdoptHandle{}, Created.Handle, std::move(Created.Name), TargetName),
+      Target(TargetName),
+      Guard(std::move(Created.Guard)) {}
 
 TAtomicFileStream::~TAtomicFileStream() {
   if (!Committed) {

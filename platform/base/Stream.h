@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Object.h"
+#include "platform/base/TempFiles.h"
 
 namespace base {
 
@@ -17,7 +18,8 @@ enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 class TStream : public TObject {
  public:
   ANIMORA_CLASS(TStream)
-  // Read and Write move up to Count bytes and return how many moved.
+  // Read and Write move up to Count bytes and return how many moved. A file stream
+  // raises EWriteError naming the file and the system's reason when a write fails.
   virtual int64_t Read(void* Buffer, int64_t Count) = 0;
   virtual int64_t Write(const void* Buffer, int64_t Count) = 0;
   virtual int64_t Seek(int64_t Offset, TSeekOrigin Origin) = 0;
@@ -27,7 +29,7 @@ class TStream : public TObject {
   void SetPosition(int64_t Value) { Seek(Value, TSeekOrigin::soBeginning); }
   virtual int64_t Size();
 
-  // Exactly Count bytes or EReadError "Stream read error" / EWriteError "Stream write error".
+  // Exactly Count bytes or EReadError "Stream read error" / EWriteError.
   void ReadBuffer(void* Buffer, int64_t Count);
   void WriteBuffer(const void* Buffer, int64_t Count);
   // Copies Count bytes from Source's position, or all of Source from its start when
@@ -88,17 +90,20 @@ class TFileStream : public TStream {
 
  protected:
   struct AdoptHandle {};
-  TFileStream(AdoptHandle, int Handle, std::string FileName);
+  // Messages name ShownName, the file the user asked for.
+  TFileStream(AdoptHandle, int Handle, std::string FileName, std::string ShownName);
   void CloseHandle();
   int Handle = -1;
 
  private:
+  [[noreturn]] void RaiseWriteError(int Error) const;
   std::string Name;
+  std::string Shown;
 };
 
 // A file written beside its target under a temporary name and renamed over it by
 // Commit, so a failed save never leaves a half-written target. Without Commit the
-// temporary file is removed.
+// temporary file is removed, and a signal removes it too (TempFiles.h).
 class TAtomicFileStream : public TFileStream {
  public:
   ANIMORA_CLASS(TAtomicFileStream)
@@ -106,10 +111,18 @@ class TAtomicFileStream : public TFileStream {
   ~TAtomicFileStream() override;
   void Commit();
 
+  // A new temporary file, registered for removal by a signal.
+  struct TCreated {
+    int Handle;
+    std::string Name;
+    TTempFileGuard Guard;
+  };
+
  private:
-  TAtomicFileStream(const std::string& TargetName, std::pair<int, std::string> Created);
+  TAtomicFileStream(const std::string& TargetName, TCreated Created);
   std::string Target;
   bool Committed = false;
+  TTempFileGuard Guard;
 };
 
 // Runs Writer on a TAtomicFileStream for FileName and commits it.

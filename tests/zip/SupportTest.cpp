@@ -154,6 +154,27 @@ TEST(BufferStream, ShortWriteRaises) {
   EXPECT_THROW(S.Write(Big.data(), 9000), base::EWriteError);
 }
 
+TEST(BufferStream, AFailedFileWriteKeepsTheFilesReason) {
+  // Whatever flushes the buffer, the file stream's own error comes through.
+  const std::string Full = "Cannot write file \"/dev/full\". No space left on device";
+  const std::vector<uint8_t> Data = Numbers(100);
+  for (const char* Flushing : {"Flush", "Seek", "a full buffer"}) {
+    base::TFileStream Under("/dev/full", base::fmOpenWrite);
+    zip::TS_BufferStream S(Under);
+    try {
+      S.WriteBuffer(Data.data(), 100);
+      if (std::string(Flushing) == "Flush") S.Flush();
+      if (std::string(Flushing) == "Seek") S.Seek(0, TSeekOrigin::soBeginning);
+      for (int I = 0; I < 100; ++I) S.WriteBuffer(Data.data(), 100);
+      ADD_FAILURE() << Flushing;
+    } catch (const base::EWriteError& E) {
+      EXPECT_EQ(E.Message(), Full) << Flushing;
+    } catch (const base::Exception& E) {
+      ADD_FAILURE() << Flushing << ": " << E.Message();
+    }
+  }
+}
+
 TEST(StringTables, CompiledInMessages) {
   EXPECT_EQ(zip::GetTableString("S_Stream", 1), "Seek error");
   EXPECT_EQ(zip::GetTableString("s_stream", 7), "Cannot write to a resource stream");

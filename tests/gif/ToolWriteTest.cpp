@@ -1,0 +1,84 @@
+// gifinfo --rewrite when its writing goes wrong: a failed write says which file and
+// why, and a signal leaves no temporary file beside the target.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gif/GIFImage.h"
+#include "tests/base/InterruptSupport.h"
+#include "tests/gif/FrameBitmapTestSupport.h"
+#include "tests/graphics/PictureTestSupport.h"
+
+namespace {
+
+using interrupttest::FilesBelow;
+
+// Status and standard error of a shell command run in Dir.
+std::pair<int, std::string> RunIn(const picturetest::TScratch& Dir, const std::string& Command) {
+  FILE* Pipe = popen(("cd '" + (Dir / "").string() + "' && { " + Command + "; } 2>&1 >/dev/null").c_str(), "r");
+  std::string Out;
+  char Buffer[256];
+  while (std::fgets(Buffer, sizeof Buffer, Pipe) != nullptr) Out += Buffer;
+  const int Status = pclose(Pipe);
+  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
+}
+
+// Frames of noise that take gifinfo a while to write (about 36 MB), so the signal
+// comes before the end even on a busy machine.
+void MakeLargeGIF(const std::string& Path) {
+  gif::TGIFImage Image;
+  Image.SetWidth(1500);
+  Image.SetHeight(1500);
+  std::vector<base::TColor> Colors;
+  for (int I = 0; I < 256; ++I) Colors.push_back(frametest::RGB(uint8_t(I), uint8_t(255 - I), uint8_t(I / 2)));
+  std::mt19937 Random(7);
+  for (int F = 0; F < 16; ++F)
+    frametest::AddFrame(Image, 0, 0, 1500, 1500, Colors, [&](int, int) { return Random() & 255; });
+  Image.SaveToFile(Path);
+}
+
+class GifinfoWrite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Input = new picturetest::TScratch;
+    MakeLargeGIF((*Input / "big.gif").string());
+  }
+  static void TearDownTestSuite() {
+    delete Input;
+    Input = nullptr;
+  }
+  void SetUp() override { std::filesystem::create_hard_link(*Input / "big.gif", Dir / "big.gif"); }
+  static picturetest::TScratch* Input;
+  picturetest::TScratch Dir;
+};
+
+picturetest::TScratch* GifinfoWrite::Input = nullptr;
+
+TEST_F(GifinfoWrite, AFailedWriteNamesTheFileAndTheReason) {
+  // Files may not grow past 50 KB, as on a full file system.
+  const auto [Status, Out] =
+      RunIn(Dir, "(trap '' XFSZ; ulimit -f 100; env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 " + std::string(GIFINFO_PATH) +
+                     " --rewrite out.gif big.gif)");
+  EXPECT_EQ(Status, 1);
+  EXPECT_EQ(Out, "Cannot write file \"out.gif\". File too large\n");
+  EXPECT_EQ(FilesBelow((Dir / "").string()), std::vector<std::string>{"big.gif"});
+}
+
+TEST_F(GifinfoWrite, ASignalLeavesNoTemporaryFile) {
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // Found by the tool's name in it.
+    const interrupttest::TEnding Ending = interrupttest::InterruptWhenWriting(
+        {GIFINFO_PATH, "--rewrite", "out.gif", "big.gif"}, (Dir / "").string(), (Dir / "").string(), "out.gif.gifinfo-",
+        Signal);
+    EXPECT_TRUE(Ending.Interrupted) << Signal;
+    EXPECT_TRUE(WIFSIGNALED(Ending.Status) && WTERMSIG(Ending.Status) == Signal) << Signal << " status " << Ending.Status;
+    EXPECT_EQ(FilesBelow((Dir / "").string()), std::vector<std::string>{"big.gif"}) << Signal;
+  }
+}
+
+}  // namespace
