@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "tools/Usage.h"
 #include "platform/base/TempFiles.h"
+#include "tools/Usage.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
 
