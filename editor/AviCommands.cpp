@@ -149,6 +149,12 @@ std::vector<gdi::RGBQUAD> StreamColors(gif::TGIFImage& Image) {
   return Colors;
 }
 
+// A failed step of the export, with the file and the reason the file system gave.
+avi::EAVIError WriteError(const std::string& Step) {
+  const std::string& Reason = avi::AVIFileWriteFailure();
+  return avi::EAVIError(Reason.empty() ? Step : Step + ": " + Reason);
+}
+
 }  // namespace
 
 std::unique_ptr<gif::TGIFImage> TGiffer::ImportAvi(const std::string& FileName) {
@@ -200,7 +206,7 @@ void TGiffer::ExportAvi(const std::string& FileName) {
   avi::PAVIFILE File = nullptr;
   try {
     if (avi::AVIFileOpenA(&File, FileName, avi::OF_CREATE | avi::OF_WRITE | avi::OF_SHARE_EXCLUSIVE) != avi::AVIERR_OK)
-      throw avi::EAVIError("Failed to create AVI file");
+      throw WriteError("Failed to create AVI file");
     const int Width = Image.Width();
     const int Height = Image.Height();
     if (Image.Frames().Count() == 0 || Width <= 0 || Height <= 0) throw avi::EAVIError("Failed to retrieve bitmap info");
@@ -230,7 +236,7 @@ void TGiffer::ExportAvi(const std::string& FileName) {
     std::memcpy(Format.data(), &Header, sizeof Header);
     std::memcpy(Format.data() + sizeof Header, Screen.Colors().data(), Screen.Colors().size() * sizeof(gdi::RGBQUAD));
     if (avi::AVIStreamSetFormat(Stream, 0, Format.data(), static_cast<int32_t>(Format.size())) != avi::AVIERR_OK)
-      throw avi::EAVIError("Failed to set AVI stream format");
+      throw WriteError("Failed to set AVI stream format");
 
     TFrameProgress Progress(*ProgressBar(), 0, Image.Frames().Count() - 1);
     for (int Index = 0; Index < Image.Frames().Count(); ++Index) {
@@ -243,11 +249,11 @@ void TGiffer::ExportAvi(const std::string& FileName) {
           avi::AVIStreamWrite(Stream, Index, 1, Empty ? nullptr : Screen.Rows().data(),
                               Empty ? 0 : static_cast<int32_t>(ImageSize), Empty ? 0u : uint32_t{avi::AVIIF_KEYFRAME},
                               nullptr, nullptr);
-      if (Result != avi::AVIERR_OK) throw avi::EAVIError("Failed to add frame to AVI");
+      if (Result != avi::AVIERR_OK) throw WriteError("Failed to add frame to AVI");
     }
     avi::AVIStreamRelease(Stream);
     const avi::HRESULT Finished = avi::AVIFileRelease(std::exchange(File, nullptr));
-    if (Finished != avi::AVIERR_OK) throw avi::EAVIError("Failed to add frame to AVI");
+    if (Finished != avi::AVIERR_OK) throw WriteError("Failed to add frame to AVI");
   } catch (...) {
     if (File) avi::AVIFileDiscard(File);
     avi::AVIFileExit();

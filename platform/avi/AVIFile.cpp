@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/avi/AVIFrameDecoder.h"
@@ -59,6 +60,14 @@ AVISTREAMINFOA InfoOf(const AVIStreamHeader& Header, const TAVIStreamChunks& Chu
 bool Reading(PAVISTREAM Stream) { return Stream && Stream->File->Source; }
 bool Writing(PAVISTREAM Stream) { return Stream && Stream->File->Writer; }
 
+thread_local std::string WriteFailure;
+
+// The result of a writer's step, keeping why it failed.
+HRESULT WriteResult(bool Done, const TAVIWriter& Writer, HRESULT Failed) {
+  WriteFailure = Done ? std::string() : Writer.Failure();
+  return Done ? AVIERR_OK : Failed;
+}
+
 }  // namespace
 
 void AVIFileInit() { ++InitCount; }
@@ -88,7 +97,8 @@ HRESULT AVIFileOpenA(PAVIFILE* File, const std::string& FileName, uint32_t Mode)
     auto Made = std::make_unique<TAVIFile>();
     try {
       Made->Writer = std::make_unique<TAVIWriter>(FileName);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+      WriteFailure = E.what();
       return AVIERR_FILEOPEN;
     }
     *File = Made.release();
@@ -129,12 +139,14 @@ HRESULT AVIFileGetStream(PAVIFILE File, PAVISTREAM* Stream, FOURCC Type, int32_t
 
 HRESULT AVIFileRelease(PAVIFILE File) {
   if (!File) return AVIERR_BADPARAM;
-  const bool Finished = !File->Writer || File->Writer->Finish();
+  const HRESULT Result = File->Writer ? WriteResult(File->Writer->Finish(), *File->Writer, AVIERR_FILEWRITE) : AVIERR_OK;
   delete File;
-  return Finished ? AVIERR_OK : AVIERR_FILEWRITE;
+  return Result;
 }
 
 void AVIFileDiscard(PAVIFILE File) { delete File; }
+
+const std::string& AVIFileWriteFailure() { return WriteFailure; }
 
 HRESULT AVIStreamInfo(PAVISTREAM Stream, AVISTREAMINFOA* Info, int32_t Size) {
   if (!Stream || !Info || Size < 0) return AVIERR_BADPARAM;
@@ -217,7 +229,8 @@ HRESULT AVIFileCreateStreamA(PAVIFILE File, PAVISTREAM* Stream, const AVISTREAMI
 
 HRESULT AVIStreamSetFormat(PAVISTREAM Stream, int32_t Position, const void* Format, int32_t Size) {
   if (!Writing(Stream) || Position != 0 || !Format) return AVIERR_BADPARAM;
-  return Stream->File->Writer->SetFormat(Format, Size) ? AVIERR_OK : AVIERR_BADFORMAT;
+  TAVIWriter& Writer = *Stream->File->Writer;
+  return WriteResult(Writer.SetFormat(Format, Size), Writer, AVIERR_BADFORMAT);
 }
 
 HRESULT AVIStreamWrite(PAVISTREAM Stream, int32_t Start, int32_t Samples, const void* Buffer, int32_t BufferSize,
@@ -225,7 +238,9 @@ HRESULT AVIStreamWrite(PAVISTREAM Stream, int32_t Start, int32_t Samples, const 
   if (SamplesWritten) *SamplesWritten = 0;
   if (BytesWritten) *BytesWritten = 0;
   if (!Writing(Stream) || Samples != 1 || BufferSize < 0 || (BufferSize > 0 && !Buffer)) return AVIERR_BADPARAM;
-  if (!Stream->File->Writer->Write(Start, Buffer, BufferSize, Flags)) return AVIERR_FILEWRITE;
+  TAVIWriter& Writer = *Stream->File->Writer;
+  if (const HRESULT Result = WriteResult(Writer.Write(Start, Buffer, BufferSize, Flags), Writer, AVIERR_FILEWRITE))
+    return Result;
   if (SamplesWritten) *SamplesWritten = 1;
   if (BytesWritten) *BytesWritten = BufferSize;
   return AVIERR_OK;

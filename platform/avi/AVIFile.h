@@ -62,6 +62,9 @@ HRESULT AVIFileGetStream(PAVIFILE File, PAVISTREAM* Stream, FOURCC Type, int32_t
 HRESULT AVIFileRelease(PAVIFILE File);
 // Frees a file being made without finishing it: its target stays as it was.
 void AVIFileDiscard(PAVIFILE File);
+// Why the last failed call of this thread that made or wrote a file failed, as the
+// file system said (the file's name and the system's reason); empty when it named none.
+const std::string& AVIFileWriteFailure();
 
 // Copies up to Size bytes of the stream's information. Its length is the number of
 // frames the file really holds, whatever its header says.

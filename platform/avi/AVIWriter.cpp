@@ -48,10 +48,12 @@ bool TAVIWriter::SetFormat(const void* Format, int32_t Size) {
   if (!FHasStream || !FFormat.empty() || Size < static_cast<int32_t>(sizeof(uint32_t) * 10)) return false;
   const auto* Bytes = static_cast<const uint8_t*>(Format);
   FFormat.assign(Bytes, Bytes + Size);
+  FFailure.clear();
   try {
     // Placeholders until Finish knows the counts; the chunks follow them.
     WriteHeaders();
-  } catch (const base::Exception&) {
+  } catch (const base::Exception& E) {
+    FFailure = E.what();
     FFormat.clear();
     return false;
   }
@@ -64,6 +66,7 @@ int64_t TAVIWriter::HeadersSize() const {
 }
 
 bool TAVIWriter::Write(int32_t Position, const void* Data, int32_t Size, uint32_t Flags) {
+  FFailure.clear();
   if (FFormat.empty() || Size < 0 || Position < static_cast<int64_t>(FIndex.size())) return false;
   const int64_t Skipped = Position - static_cast<int64_t>(FIndex.size());
   const int64_t Chunks = ChunkHeaderSize * (Skipped + 1) + Padded(static_cast<uint32_t>(Size));
@@ -72,7 +75,8 @@ bool TAVIWriter::Write(int32_t Position, const void* Data, int32_t Size, uint32_
   try {
     for (int64_t I = 0; I < Skipped; ++I) AppendChunk(nullptr, 0, 0);
     AppendChunk(Data, static_cast<uint32_t>(Size), Flags);
-  } catch (const base::Exception&) {
+  } catch (const base::Exception& E) {
+    FFailure = E.what();
     return false;
   }
   return true;
@@ -145,6 +149,7 @@ void TAVIWriter::WriteHeaders() {
 }
 
 bool TAVIWriter::Finish() {
+  FFailure.clear();
   if (FFormat.empty()) return false;
   try {
     FFile->SetPosition(HeadersSize() + ChunkHeaderSize + FMoviSize);
@@ -153,7 +158,8 @@ bool TAVIWriter::Finish() {
     FFile->SetSize(FFile->Position());
     WriteHeaders();
     FFile->Commit();
-  } catch (const base::Exception&) {
+  } catch (const base::Exception& E) {
+    FFailure = E.what();
     return false;
   }
   return true;

@@ -34,6 +34,9 @@ class TAVIWriter {
   // Writes the index and the final headers and renames the file over its target.
   // False when anything fails; the target is then untouched.
   bool Finish();
+  // What the file system said of the last call's failure; empty when the call did not
+  // fail on a write.
+  const std::string& Failure() const { return FFailure; }
 
  private:
   void AppendChunk(const void* Data, uint32_t Size, uint32_t Flags);
@@ -47,6 +50,7 @@ class TAVIWriter {
   std::vector<uint8_t> FFormat;
   std::vector<AVIINDEXENTRY> FIndex;
   uint32_t FLargestChunk = 0;
+  std::string FFailure;
   int64_t FMoviSize = 4;  // the list type and the chunks after it
 };
 

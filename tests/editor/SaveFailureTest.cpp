@@ -30,4 +30,17 @@ TEST_F(MainWindowTest, AFailedSaveSaysWhichFileAndWhy) {
   EXPECT_EQ(QDir(QString::fromStdString(Start.Path())).entryList(QDir::Files).join(" ").toStdString(), "clip.gif");
 }
 
+TEST_F(MainWindowTest, AFailedAVIExportSaysWhichFileAndWhy) {
+  // A frame larger than the limit: the headers are written, the first frame is not.
+  maintest::WriteGIF(InStart("clip.gif"), 64, 64);
+  editor::TGiffer& Giffer = Shown({InStart("clip.gif")});
+  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.avi")), uitest::Press(ui::mrOk)});
+  filesizetest::WithFileSizeLimit(2000, [&] { Giffer.Action("Saveas1")->trigger(); });
+  ASSERT_TRUE(Dialogs.Done());
+  const std::string Text = Dialogs.Calls()[1].Text;
+  EXPECT_EQ(Text.rfind("Failed to ", 0), 0u) << Text;
+  EXPECT_NE(Text.find(": Cannot write file \"" + InStart("out.avi") + "\". File too large"), std::string::npos) << Text;
+  EXPECT_EQ(QDir(QString::fromStdString(Start.Path())).entryList(QDir::Files).join(" ").toStdString(), "clip.gif");
+}
+
 }  // namespace
