@@ -109,6 +109,16 @@ class FileCommandsTest : public MainWindowTest {
     EXPECT_TRUE(Dialogs.Done());
     return Giffer;
   }
+  // File > New with the numbers typed into the dialog, accepted.
+  void CreateNew(editor::TGiffer& Giffer, const QString& Count, const QString& Width, const QString& Height) {
+    WhenModal<editor::TCreateGIFForm>([&](editor::TCreateGIFForm& Form) {
+      Form.FrameCountEdit()->setText(Count);
+      Form.FrameWidthEdit()->setText(Width);
+      Form.FrameHeightEdit()->setText(Height);
+      Form.accept();
+    });
+    Giffer.Action("CreateButton")->trigger();
+  }
 };
 
 TEST_F(FileCommandsTest, TheDialogsOfferTheirFilters) {
@@ -276,13 +286,7 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
 
 TEST_F(FileCommandsTest, TheTitleFollowsTheNameOfEverySave) {
   editor::TGiffer& Giffer = Shown();
-  WhenModal<editor::TCreateGIFForm>([](editor::TCreateGIFForm& Form) {
-    Form.FrameCountEdit()->setText("2");
-    Form.FrameWidthEdit()->setText("4");
-    Form.FrameHeightEdit()->setText("3");
-    Form.accept();
-  });
-  Giffer.Action("CreateButton")->trigger();
+  CreateNew(Giffer, "2", "4", "3");
   ASSERT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
   Giffer.SetModified(true);
   {
@@ -460,13 +464,7 @@ TEST_F(FileCommandsTest, AnUnchangedOneFrameGIFSavesAsItWasRead) {
 
 TEST_F(FileCommandsTest, NewMakesBlankFramesOfTheEnteredSize) {
   editor::TGiffer& Giffer = Shown();
-  WhenModal<editor::TCreateGIFForm>([](editor::TCreateGIFForm& Form) {
-    Form.FrameCountEdit()->setText("3");
-    Form.FrameWidthEdit()->setText("120");
-    Form.FrameHeightEdit()->setText("80");
-    Form.accept();
-  });
-  Giffer.Action("CreateButton")->trigger();
+  CreateNew(Giffer, "3", "120", "80");
   ASSERT_NE(Giffer.FGif(), nullptr);
   ASSERT_EQ(Giffer.FGif()->Frames().Count(), 3);
   for (int Index = 0; Index < 3; ++Index) {

@@ -133,6 +133,15 @@ class InstallerTest : public testing::Test {
     Button(Form, "NextButton")->click();
     Find<QLineEdit>(Form, "EditDir")->setText(QString::fromStdString(Folder));
   }
+  // Installs into Folder through the wizard and declines to run the program.
+  void InstallInto(const std::string& Folder) {
+    auto Form = MakeForm();
+    ToFolderPage(Form.get(), Folder);
+    TScriptedDialogs Dialogs({Press(ui::mrCancel)});
+    Button(Form.get(), "NextButton")->click();
+    ASSERT_EQ(Dialogs.Calls().size(), 1u);
+    EXPECT_EQ(Dialogs.Calls()[0].Text, "Installation complete. Run Veltrane Animora?");
+  }
 
   QTemporaryDir FTemp;
   std::string FRoot;
@@ -323,12 +332,7 @@ TEST_F(InstallerTest, NamesWithBackslashesInstallIntoTheirFolders) {
                              ArchiveName() + "'";
   ASSERT_EQ(std::system(Append.c_str()), 0);
   const std::string Folder = FRoot + "/Animora";
-  auto Form = MakeForm();
-  ToFolderPage(Form.get(), Folder);
-  TScriptedDialogs Dialogs({Press(ui::mrCancel)});
-  Button(Form.get(), "NextButton")->click();
-  ASSERT_EQ(Dialogs.Calls().size(), 1u);
-  EXPECT_EQ(Dialogs.Calls()[0].Text, "Installation complete. Run Veltrane Animora?");
+  InstallInto(Folder);
   EXPECT_EQ(FileText(Folder + "/d1/same.txt"), "ONE");
   EXPECT_EQ(FileText(Folder + "/d2/same.txt"), "TWO");
   EXPECT_EQ(FileText(Folder + "/x/y/z.txt"), "Z");
@@ -447,12 +451,7 @@ TEST_F(InstallerTest, TheRealPackageInstallsEveryFileWithItsMode) {
   ASSERT_EQ(std::system((Pack + " >/dev/null").c_str()), 0) << Pack;
 
   const std::string Folder = FRoot + "/Programs/Veltrane Animora";
-  auto Form = MakeForm();
-  ToFolderPage(Form.get(), Folder);
-  TScriptedDialogs Dialogs({Press(ui::mrCancel)});
-  Button(Form.get(), "NextButton")->click();
-  ASSERT_EQ(Dialogs.Calls().size(), 1u);
-  EXPECT_EQ(Dialogs.Calls()[0].Text, "Installation complete. Run Veltrane Animora?");
+  InstallInto(Folder);
 
   const auto Shipped = TreeOf(Stage);
   EXPECT_EQ(TreeOf(Folder), Shipped);
