@@ -332,7 +332,8 @@ TEST_F(AviCommandsTest, RefusedExportsLeaveTheOldFileAlone) {
   TScriptedDialogs Nowhere({uitest::SaveAs(InStart("missing/out.avi")), uitest::Press(ui::mrOk)});
   Giffer.Action("Saveas1")->trigger();
   ASSERT_TRUE(Nowhere.Done());
-  EXPECT_EQ(Nowhere.Calls()[1].Text, "Failed to create AVI file");
+  EXPECT_EQ(Nowhere.Calls()[1].Text, "Failed to create AVI file: Cannot create file \"" + InStart("missing/out.avi") +
+                                         "\". No such file or directory");
 
   Giffer.FGif()->Frames().Clear();
   Giffer.Preview()->Rebind();

@@ -271,7 +271,7 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
     Giffer.Action("Saveas1")->trigger();
     ASSERT_TRUE(Dialogs.Done());
     if (C.Message && *C.Message) {
-      EXPECT_EQ(editortest::Messages(Dialogs).back().first, C.Message);
+      EXPECT_EQ(editortest::Messages(Dialogs).back().first.rfind(C.Message, 0), 0u);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(InStart(C.File))));
     EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
