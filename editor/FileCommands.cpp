@@ -263,7 +263,8 @@ void TGiffer::CreateButtonClick() {
   NewBlankProject(Count, Width, Height, ProjectCaption("New Gif"));
 }
 
-void TGiffer::NewBlankProject(int Count, int Width, int Height, const QString& Caption) {
+void TGiffer::NewBlankProject(int Count, int Width, int Height, const QString& Caption,
+                              const std::function<void()>& FrameAdded) {
   try {
     FGifImage = std::make_unique<gif::TGIFImage>();
     BindProjectEvents();
@@ -272,7 +273,10 @@ void TGiffer::NewBlankProject(int Count, int Width, int Height, const QString& C
     graphics::TBitmap Blank;
     Blank.SetWidth(Width);
     Blank.SetHeight(Height);
-    for (int Index = 0; Index < Count; ++Index) FGifImage->AddFrame(&Blank);
+    for (int Index = 0; Index < Count; ++Index) {
+      FGifImage->AddFrame(&Blank);
+      if (FrameAdded) FrameAdded();
+    }
     ShowProject();
   } catch (...) {
     DropProject();

@@ -443,6 +443,26 @@ void TGiffer::ShowPaintStatus(int FrameIndex, int FrameCount) {
 
 void TGiffer::ShowProgress(base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
                            const std::string& Msg) {
+  if (!FCommandProgress) PaintProgress(Stage, PercentDone, Msg);
+}
+
+TGiffer::TCommandProgress::TCommandProgress(TGiffer& Main, std::string Message, int Steps)
+    : FMain(Main), FMessage(std::move(Message)), FSteps(Steps) {
+  FMain.PaintProgress(base::psStarting, 0, FMessage);
+  FMain.FCommandProgress = this;
+}
+
+TGiffer::TCommandProgress::~TCommandProgress() {
+  FMain.FCommandProgress = nullptr;
+  FMain.PaintProgress(base::psEnding, 100, FMessage);
+}
+
+void TGiffer::TCommandProgress::Step() {
+  FDone = std::min(FDone + 1, FSteps);
+  FMain.PaintProgress(base::psRunning, base::PercentOf(FDone, FSteps), FMessage);
+}
+
+void TGiffer::PaintProgress(base::TProgressStage Stage, uint8_t PercentDone, const std::string& Msg) {
   if (!FProgressPacer.Show(Stage, PercentDone, Msg)) return;
   if (Stage == base::psEnding) {
     Ui->ProgressBar->setValue(0);

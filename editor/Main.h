@@ -136,8 +136,8 @@ class TGiffer : public QMainWindow {
   // The one printer: Print, Printer Setup and the help window's print all use it.
   QPrinter& Printer() const { return *FPrinter; }
   // The GIF wizard's new project: Count blank frames of Width x Height, unsaved, on
-  // screen with frame 1 current (WizardCommands.cpp).
-  void NewWizardProject(int Count, int Width, int Height);
+  // screen with frame 1 current (WizardCommands.cpp); FrameAdded runs after each frame.
+  void NewWizardProject(int Count, int Width, int Height, const std::function<void()>& FrameAdded = {});
   // Shows an on-demand window; the first time it joins the MDI area, placed inside it.
   void ShowChildWindow(QWidget* Form);
   // Made on demand; none while closed.
@@ -161,8 +161,28 @@ class TGiffer : public QMainWindow {
   void EnableFrameTools(bool On);
   void UpdatePasteEnabled();
   void ShowPaintStatus(int FrameIndex, int FrameCount);
+  // The library's reports; not shown while a command shows its own progress.
   void ShowProgress(base::TObject* Sender, base::TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
                     const base::TRect& R, const std::string& Msg);
+
+  // A long command of the editor's own on the bar as one operation of Steps steps under
+  // Message, from its start to its end; the library's reports of the operations inside it
+  // are not shown meanwhile, so the bar only rises.
+  class TCommandProgress {
+   public:
+    TCommandProgress(TGiffer& Main, std::string Message, int Steps);
+    ~TCommandProgress();
+    TCommandProgress(const TCommandProgress&) = delete;
+    TCommandProgress& operator=(const TCommandProgress&) = delete;
+    // One more step done.
+    void Step();
+
+   private:
+    TGiffer& FMain;
+    const std::string FMessage;
+    const int FSteps;
+    int FDone = 0;
+  };
   void DisplayHint(const QString& Hint);
   void GifWarning(base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message);
   void BindProjectEvents();
@@ -286,7 +306,10 @@ class TGiffer : public QMainWindow {
   void DropProject();
   // Count blank frames of Width x Height as a new project under Caption, on screen; a
   // failure leaves no project.
-  void NewBlankProject(int Count, int Width, int Height, const QString& Caption);
+  void NewBlankProject(int Count, int Width, int Height, const QString& Caption,
+                       const std::function<void()>& FrameAdded = {});
+  // The bar and panel 0 as paced by FProgressPacer.
+  void PaintProgress(base::TProgressStage Stage, uint8_t PercentDone, const std::string& Msg);
   // The AVI file converted into a GIF beside it; empty when the user keeps an old GIF.
   std::string ConvertAvi(const std::string& FileName);
   // The save dialog, starting at FileName, for the project's new name; false on Cancel.
@@ -332,6 +355,7 @@ class TGiffer : public QMainWindow {
   bool FShown = false;
   std::vector<QLabel*> FPanels;
   TProgressPacer FProgressPacer;
+  TCommandProgress* FCommandProgress = nullptr;
   // After the preview, as the program starts its forms.
   std::unique_ptr<TStartupForms> FForms;
 };

@@ -19,14 +19,14 @@ void TGiffer::GIFWizard1Click() {
   BindProjectEvents();
 }
 
-void TGiffer::NewWizardProject(int Count, int Width, int Height) {
+void TGiffer::NewWizardProject(int Count, int Width, int Height, const std::function<void()>& FrameAdded) {
   ResetProject();
   FPanels[1]->setText(QStringLiteral("Creating GIF"));
   FPanels[1]->repaint();
   FFileNameValue.clear();
   EnableFrameTools(true);
   FPanels[1]->clear();
-  NewBlankProject(Count, Width, Height, QStringLiteral("Veltrane Animora: New Gif"));
+  NewBlankProject(Count, Width, Height, QStringLiteral("Veltrane Animora: New Gif"), FrameAdded);
   FPreview->PreviewImage()->hide();
   EnableFrameTools(true);
   SetModified(true);

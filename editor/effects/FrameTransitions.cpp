@@ -145,6 +145,7 @@ void TTransitionFrames::Store(int Frame) {
   // A store that fails may still have changed the frame.
   FStored = true;
   gif::StoreFrameBitmap(Into, Picture);
+  if (OnStore) OnStore(Frame);
 }
 
 namespace {

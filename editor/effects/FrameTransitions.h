@@ -33,6 +33,8 @@ class TTransitionFrames {
   void Store(int Frame);
   // Some frame of the project took a picture.
   bool Stored() const { return FStored; }
+  // Runs after each frame stored.
+  std::function<void(int Frame)> OnStore;
 
  private:
   gif::TGIFImage& FCopy;

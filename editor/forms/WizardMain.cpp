@@ -378,7 +378,11 @@ void TGIFWizardForm::BuildAnimation() {
   }
   const int Delay = WizardDelay(ReadInteger(*Ui->EditN1).value_or(0));
   try {
-    FMain.NewWizardProject(Count, Width, Height);
+    // Each frame is made, given the background when there is one, and drawn.
+    std::optional<TGiffer::TCommandProgress> Progress(std::in_place, FMain, "Creating GIF",
+                                                      Count * (HasBackground ? 3 : 2));
+    const auto Step = [&Progress] { Progress->Step(); };
+    FMain.NewWizardProject(Count, Width, Height, Step);
     gif::TGIFImage& Project = *FMain.FGif();
     if (Ui->LoopCheckBox->isChecked()) {
       gif::TGIFSubImage* First = Project.Frames().SubImages(0);
@@ -397,6 +401,7 @@ void TGIFWizardForm::BuildAnimation() {
     Preview.Rebind();
     if (HasBackground) {
       TTransitionFrames Frames(*Preview.PreviewGif(), Project);
+      Frames.OnStore = [&Step](int) { Step(); };
       for (int Index = 0; Index < Count; ++Index) {
         Frames.Bitmap(Index).Assign(&Background);
         Frames.Store(Index);
@@ -404,10 +409,12 @@ void TGIFWizardForm::BuildAnimation() {
       Preview.Rebind();
     }
     TTransitionFrames Frames(*Preview.PreviewGif(), Project);
+    Frames.OnStore = [&Step](int) { Step(); };
     if (Ui->NoneRB->isChecked())
       for (int Index = 0; Index < Count; ++Index) StampText(Frames, Index);
     RunTransition(Frames, Count);
     Preview.Rebind();
+    Progress.reset();
     Busy.reset();
     Status->setText("Ready");
     FBuilt = true;

@@ -6,10 +6,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "editor/Preview.h"
 #include "editor/controls/EditN.h"
@@ -181,6 +184,47 @@ TEST_F(WizardTest, ABuildWithoutBackgroundMakesBlankTimedFrames) {
     ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
     EXPECT_EQ(editortest::Messages(Dialogs)[0], (std::pair<std::string, std::string>{"Save changes?", "Warning"}));
   }
+}
+
+// What the main window's bar and panel 0 show each time the bar is painted.
+class TProgressLog : public QObject {
+ public:
+  explicit TProgressLog(editor::TGiffer& Main) : FMain(Main) {}
+  bool eventFilter(QObject*, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint)
+      Shown.emplace_back(FMain.StatusPanel(0)->text().toStdString(), FMain.ProgressBar()->value());
+    return false;
+  }
+  std::vector<std::pair<std::string, int>> Shown;
+
+ private:
+  editor::TGiffer& FMain;
+};
+
+TEST_F(WizardTest, ABuildShowsItsProgressAsOneRisingOperation) {
+  Start();
+  Set("BackGroundEdit", "");
+  TProgressLog Log(*Giffer);
+  Giffer->ProgressBar()->installEventFilter(&Log);
+  Build("FallWallRB");
+  Giffer->ProgressBar()->removeEventFilter(&Log);
+  ASSERT_TRUE(Wizard().Built());
+  ASSERT_FALSE(Log.Shown.empty());
+  EXPECT_EQ(Log.Shown.front(), (std::pair<std::string, int>{"Creating GIF", 0}));
+  // The frames converted, copied and rendered inside it are not operations of their
+  // own; only the frame shown afterwards is rendered after it.
+  size_t Last = 0;
+  for (size_t Index = 0; Index < Log.Shown.size(); ++Index)
+    if (Log.Shown[Index].first == "Creating GIF") Last = Index;
+  for (size_t Index = 1; Index < Last; ++Index) {
+    EXPECT_EQ(Log.Shown[Index].first, "Creating GIF");
+    EXPECT_GE(Log.Shown[Index].second, Log.Shown[Index - 1].second);
+  }
+  for (size_t Index = Last + 1; Index < Log.Shown.size(); ++Index) EXPECT_EQ(Log.Shown[Index].first, "Rendering...");
+  // The library's own reports show again afterwards.
+  Giffer->FGif()->OnProgress(nullptr, base::psStarting, 0, false, {}, "Saving...");
+  EXPECT_EQ(Giffer->StatusPanel(0)->text(), "Saving...");
+  Giffer->FGif()->OnProgress(nullptr, base::psEnding, 100, false, {}, "Saving...");
 }
 
 TEST_F(WizardTest, RefusalsChangeNothingAndGiveTheWizardBack) {
