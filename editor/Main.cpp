@@ -469,8 +469,9 @@ void TGiffer::PaintProgress(base::TProgressStage Stage, uint8_t PercentDone, con
     FPanels[0]->clear();
     return;
   }
-  Ui->ProgressBar->setValue(PercentDone);
+  // The text first: the bar may repaint as soon as its value changes.
   FPanels[0]->setText(QString::fromStdString(Msg));
+  Ui->ProgressBar->setValue(PercentDone);
   Ui->ProgressBar->repaint();
   Ui->StatusBar1->repaint();
 }
