@@ -165,6 +165,8 @@ class TGiffer : public QMainWindow {
   void ShowProgress(base::TObject* Sender, base::TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
                     const base::TRect& R, const std::string& Msg);
 
+  // Whether a command of the editor's own shows its progress on the status bar.
+  bool CommandProgressShown() const { return FCommandProgress != nullptr; }
   // A long command of the editor's own on the bar as one operation of Steps steps under
   // Message, from its start to its end; the library's reports of the operations inside it
   // are not shown meanwhile, so the bar only rises.

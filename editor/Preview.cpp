@@ -204,9 +204,13 @@ void TGifPreview::ShowCurrentFrame() {
   if (!Ui->StopGif->isEnabled()) return;
   // The list names the frame shown, whoever moved the index.
   Ui->FrameList->setCurrentIndex(FFrameIndexValue);
+  // A command's progress keeps the status bar until the command ends.
+  const bool Report = !FMain.CommandProgressShown();
   QLabel* Panel0 = FMain.StatusPanel(0);
-  Panel0->setText(QStringLiteral("Redering"));
-  Panel0->repaint();
+  if (Report) {
+    Panel0->setText(QStringLiteral("Redering"));
+    Panel0->repaint();
+  }
   graphics::TBitmap* Bitmap = nullptr;
   if (FCopy && FFrameIndexValue < FCopy->Frames().Count())
     Bitmap = FCopy->Frames().SubImages(FFrameIndexValue)->GetBitmap();
@@ -218,8 +222,10 @@ void TGifPreview::ShowCurrentFrame() {
     SizeCanvas(*Ui->FrameImage, 0, 0);
   }
   Ui->FrameImage->Invalidate();
-  Panel0->setText(QStringLiteral("Ready"));
-  FMain.ProgressBar()->setValue(0);
+  if (Report) {
+    Panel0->setText(QStringLiteral("Ready"));
+    FMain.ProgressBar()->setValue(0);
+  }
   FMain.ShowPaintStatus(Count > 0 ? FFrameIndexValue : -1, Count);
 }
 
