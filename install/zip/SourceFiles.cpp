@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "install/zip/ZipNames.h"
+
 namespace zip {
 
 namespace {
@@ -79,14 +81,14 @@ std::string SafeStoredName(const std::string& Name) {
   std::string Result;
   size_t Start = 0;
   while (Start <= Name.size()) {
-    size_t End = Name.find_first_of("/\\", Start);
+    size_t End = Name.find_first_of(NameSeparators, Start);
     if (End == std::string::npos) End = Name.size();
     const std::string Part = Name.substr(Start, End - Start);
     if (!Part.empty() && Part != "." && Part != "..") Result += (Result.empty() ? "" : "/") + Part;
     Start = End + 1;
   }
   // A separator that ends Name stays; a dropped part leaves none ("d/." is "d").
-  if (!Result.empty() && Name.find_last_of("/\\") == Name.size() - 1) Result += '/';
+  if (!Result.empty() && Name.find_last_of(NameSeparators) == Name.size() - 1) Result += '/';
   return Result;
 }
 

@@ -66,8 +66,12 @@ struct TZipWriter::TRun {
   std::unique_ptr<base::TAtomicFileStream> Atomic;
   std::unique_ptr<base::TFileStream> Volume;
   std::unique_ptr<TS_BufferStream> Out;
-  std::vector<std::string> VolumeFiles;  // every volume file this run created
-  std::vector<base::TTempFileGuard> VolumeGuards;  // a signal removes them too
+  // Every volume file this run created; a signal removes them too.
+  struct TVolumeFile {
+    std::string Name;
+    base::TTempFileGuard Guard;
+  };
+  std::vector<TVolumeFile> VolumeFiles;
   // The archive being updated and every file this run writes: never added to itself,
   // whatever name leads to them.
   std::vector<TFileIdentity> Own;
@@ -104,6 +108,15 @@ struct TZipWriter::TRun {
     if (FileIdentityOf(Name, Identity)) Own.push_back(Identity);
   }
   bool IsOwn(const TFileIdentity& Identity) const { return std::find(Own.begin(), Own.end(), Identity) != Own.end(); }
+
+  // Makes the volume OutputName and writes through it from now on.
+  void OpenVolume() {
+    const base::TSignalsHeld Held;
+    Volume = std::make_unique<base::TFileStream>(OutputName, base::fmCreate);
+    VolumeFiles.push_back({OutputName, base::TTempFileGuard(OutputName)});
+    Owns(OutputName);
+    Out = std::make_unique<TS_BufferStream>(*Volume);
+  }
 
   void CloseStaging() {
     Staging.reset();
@@ -340,7 +353,6 @@ int TZipWriter::ZipFiles() {
       }
     }
     Run.VolumeFiles.clear();
-    Run.VolumeGuards.clear();
     if (FDispose) DisposeFiles(Run);
     // What was written is the directory now held.
     SetSortMode(SavedSort);
@@ -353,7 +365,7 @@ int TZipWriter::ZipFiles() {
     Run.Atomic.reset();  // removes the unfinished file beside the archive
     Run.Volume.reset();
     if (OutputOpened)
-      for (const std::string& Name : Run.VolumeFiles) std::remove(Name.c_str());
+      for (const TRun::TVolumeFile& File : Run.VolumeFiles) std::remove(File.Name.c_str());
     SetSortMode(SavedSort);
     SetKeepZipOpen(SavedKeep);
     FRun = nullptr;
@@ -657,12 +669,7 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {
     Run.OutputName = Mode == mmBlocks ? VolumeName(Run.CurrentVolume + 1) : ZipName();
-    const base::TSignalsHeld Held;
-    Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
-    Run.VolumeFiles.push_back(Run.OutputName);
-    Run.VolumeGuards.emplace_back(Run.OutputName);
-    Run.Owns(Run.OutputName);
-    Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
+    Run.OpenVolume();
   }
   if (Run.Update) {
     Run.End.Assign(&FEndCentral);
@@ -697,12 +704,7 @@ void TZipWriter::NextOutputVolume(TRun& Run) {
     Run.OutputName = FName;
     Run.Budget = DriveFreeSpace();
   }
-  const base::TSignalsHeld Held;
-  Run.Volume = std::make_unique<base::TFileStream>(Run.OutputName, base::fmCreate);
-  Run.VolumeFiles.push_back(Run.OutputName);
-  Run.VolumeGuards.emplace_back(Run.OutputName);
-  Run.Owns(Run.OutputName);
-  Run.Out = std::make_unique<TS_BufferStream>(*Run.Volume);
+  Run.OpenVolume();
 }
 
 void TZipWriter::WriteSpanLabel(TRun& Run) {
