@@ -92,38 +92,4 @@ std::string SafeStoredName(const std::string& Name) {
   return Result;
 }
 
-bool IsValidUtf8(const std::string& Text) {
-  size_t I = 0;
-  while (I < Text.size()) {
-    const unsigned char C = static_cast<unsigned char>(Text[I]);
-    int More;
-    uint32_t Code;
-    if (C < 0x80) {
-      ++I;
-      continue;
-    } else if ((C & 0xE0) == 0xC0) {
-      More = 1;
-      Code = C & 0x1F;
-    } else if ((C & 0xF0) == 0xE0) {
-      More = 2;
-      Code = C & 0x0F;
-    } else if ((C & 0xF8) == 0xF0) {
-      More = 3;
-      Code = C & 0x07;
-    } else {
-      return false;
-    }
-    if (I + static_cast<size_t>(More) >= Text.size()) return false;
-    for (int K = 1; K <= More; ++K) {
-      const unsigned char D = static_cast<unsigned char>(Text[I + static_cast<size_t>(K)]);
-      if ((D & 0xC0) != 0x80) return false;
-      Code = (Code << 6) | (D & 0x3F);
-    }
-    static const uint32_t Least[4] = {0, 0x80, 0x800, 0x10000};
-    if (Code < Least[More] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
-    I += static_cast<size_t>(More) + 1;
-  }
-  return true;
-}
-
 }  // namespace zip

@@ -51,6 +51,4 @@ void SystemRandomBytes(uint8_t* Buffer, size_t Count);
 // parts, so that extraction can never leave the destination folder.
 std::string SafeStoredName(const std::string& Name);
 
-bool IsValidUtf8(const std::string& Text);
-
 }  // namespace zip

@@ -1,5 +1,8 @@
 #include "install/zip/ZipNames.h"
 
+#include "install/zip/ExtraField.h"
+#include "platform/base/Crc32.h"
+
 namespace zip {
 
 namespace {
@@ -33,6 +36,24 @@ void AppendUtf8(std::string& Out, uint32_t C) {
   }
 }
 
+// Hosts whose names are in the DOS code page: MS-DOS (FAT), OS/2 HPFS, Windows NTFS,
+// VFAT.
+bool DosHost(uint16_t VersionMadeBy) {
+  const unsigned Host = VersionMadeBy >> 8;
+  return Host == 0 || Host == 6 || Host == 10 || Host == 14;
+}
+
+// The UTF-8 name of a Unicode Path block written for Raw; empty when there is none, it
+// was written for other bytes (the name was changed since) or is not valid UTF-8.
+std::string UnicodePathName(const std::string& Raw, const std::string& ExtraField) {
+  const auto Field = FindExtraField(ExtraField, UnicodePathExtraId);
+  if (!Field || Field->size() < 5 || (*Field)[0] != 1) return std::string();
+  const auto* P = reinterpret_cast<const uint8_t*>(Field->data());
+  const uint32_t Crc = uint32_t(P[1]) | uint32_t(P[2]) << 8 | uint32_t(P[3]) << 16 | uint32_t(P[4]) << 24;
+  const std::string Name(Field->substr(5));
+  return Crc == base::Crc32(Raw.data(), Raw.size()) && IsValidUtf8(Name) ? Name : std::string();
+}
+
 }  // namespace
 
 std::string Cp437ToUtf8(const std::string& Bytes) {
@@ -45,13 +66,51 @@ std::string Cp437ToUtf8(const std::string& Bytes) {
   return Out;
 }
 
-std::string DecodeEntryName(const std::string& Raw, uint16_t Flags) {
-  return (Flags & UTF8NameFlag) ? Raw : Cp437ToUtf8(Raw);
+std::string DecodeEntryName(const std::string& Raw, uint16_t Flags, uint16_t VersionMadeBy,
+                            const std::string& ExtraField) {
+  std::string Unicode = UnicodePathName(Raw, ExtraField);
+  if (!Unicode.empty()) return Unicode;
+  if ((Flags & UTF8NameFlag) || (!DosHost(VersionMadeBy) && IsValidUtf8(Raw))) return Raw;
+  return Cp437ToUtf8(Raw);
 }
 
 bool IsAscii(const std::string& Text) {
   for (const char B : Text)
     if (static_cast<unsigned char>(B) >= 0x80) return false;
+  return true;
+}
+
+bool IsValidUtf8(const std::string& Text) {
+  size_t I = 0;
+  while (I < Text.size()) {
+    const unsigned char C = static_cast<unsigned char>(Text[I]);
+    int More;
+    uint32_t Code;
+    if (C < 0x80) {
+      ++I;
+      continue;
+    } else if ((C & 0xE0) == 0xC0) {
+      More = 1;
+      Code = C & 0x1F;
+    } else if ((C & 0xF0) == 0xE0) {
+      More = 2;
+      Code = C & 0x0F;
+    } else if ((C & 0xF8) == 0xF0) {
+      More = 3;
+      Code = C & 0x07;
+    } else {
+      return false;
+    }
+    if (I + static_cast<size_t>(More) >= Text.size()) return false;
+    for (int K = 1; K <= More; ++K) {
+      const unsigned char D = static_cast<unsigned char>(Text[I + static_cast<size_t>(K)]);
+      if ((D & 0xC0) != 0x80) return false;
+      Code = (Code << 6) | (D & 0x3F);
+    }
+    static const uint32_t Least[4] = {0, 0x80, 0x800, 0x10000};
+    if (Code < Least[More] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)) return false;
+    I += static_cast<size_t>(More) + 1;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "install/zip/ExtraField.h"
 #include "install/zip/ZipNames.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/ByteOrder.h"
@@ -125,7 +126,7 @@ void TZipHeaderInfo::AssignTo(base::TPersistent* Dest) const {
 
 void TZipHeaderInfo::SetName(const std::string& RawName) {
   FRawName = RawName;
-  const std::string Full = DecodeEntryName(RawName, Flag);
+  const std::string Full = DecodeEntryName(RawName, Flag, VersionMadeBy, FExtraField);
   const size_t Slash = Full.find_last_of(NameSeparators);
   FDirectory = Slash == std::string::npos ? std::string() : Full.substr(0, Slash + 1);
   FFileName = Slash == std::string::npos ? Full : Full.substr(Slash + 1);
@@ -162,14 +163,9 @@ void TZipHeaderInfo::SetFileCommentText(const std::string& Text) {
   }
 }
 
-bool TZipHeaderInfo::HasZip64Extra() const {
-  const auto* P = reinterpret_cast<const uint8_t*>(FExtraField.data());
-  for (size_t At = 0; At + 4 <= FExtraField.size(); At += 4 + Get(P + At + 2, 2))
-    if (Get(P + At, 2) == 0x0001) return true;
-  return false;
-}
+bool TZipHeaderInfo::HasZip64Extra() const { return FindExtraField(FExtraField, Zip64ExtraId).has_value(); }
 
-void TZipHeaderInfo::SetFromCentral(const uint8_t* R, const std::string& RawName) {
+void TZipHeaderInfo::SetFromCentral(const uint8_t* R, const std::string& RawName, const std::string& ExtraField) {
   VersionMadeBy = uint16_t(Get(R + 4, 2));
   VersionNeeded = uint16_t(Get(R + 6, 2));
   Flag = uint16_t(Get(R + 8, 2));
@@ -184,13 +180,13 @@ void TZipHeaderInfo::SetFromCentral(const uint8_t* R, const std::string& RawName
   ExternalAttributes = Get(R + 38, 4);
   LocalHeaderOffset = Get(R + 42, 4);
   CentralOffset = 0;
-  FExtraField.clear();
+  FExtraField = ExtraField;
   FFileComment.reset();
   Selected = false;
   SetName(RawName);
 }
 
-void TZipHeaderInfo::SetFromLocal(const uint8_t* R, const std::string& RawName) {
+void TZipHeaderInfo::SetFromLocal(const uint8_t* R, const std::string& RawName, const std::string& ExtraField) {
   VersionMadeBy = 0;
   VersionNeeded = uint16_t(Get(R + 4, 2));
   Flag = uint16_t(Get(R + 6, 2));
@@ -205,7 +201,7 @@ void TZipHeaderInfo::SetFromLocal(const uint8_t* R, const std::string& RawName) 
   ExternalAttributes = 0;
   LocalHeaderOffset = 0;
   CentralOffset = 0;
-  FExtraField.clear();
+  FExtraField = ExtraField;
   FFileComment.reset();
   Selected = false;
   SetName(RawName);
@@ -282,8 +278,7 @@ bool TZipHeaderInfo::ReadCentral(TStream*& Stream, const TNextVolume& NextVolume
     if (Stream == Before) Stream->Seek(Start, TSeekOrigin::soBeginning);
     return false;
   }
-  SetFromCentral(R, Tail.substr(0, size_t(NameLength)));
-  FExtraField = Tail.substr(size_t(NameLength), size_t(ExtraLength));
+  SetFromCentral(R, Tail.substr(0, size_t(NameLength)), Tail.substr(size_t(NameLength), size_t(ExtraLength)));
   if (CommentLength > 0) FFileComment = Tail.substr(size_t(NameLength + ExtraLength));
   CentralOffset = uint64_t(Start);
   return true;
@@ -303,8 +298,7 @@ bool TZipHeaderInfo::ReadLocal(TStream& Stream) {
     Stream.Seek(Start, TSeekOrigin::soBeginning);
     return false;
   }
-  SetFromLocal(R, Tail.substr(0, size_t(NameLength)));
-  FExtraField = Tail.substr(size_t(NameLength));
+  SetFromLocal(R, Tail.substr(0, size_t(NameLength)), Tail.substr(size_t(NameLength)));
   LocalHeaderOffset = uint64_t(Start);
   return true;
 }

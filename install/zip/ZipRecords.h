@@ -98,7 +98,8 @@ class TZipHeaderInfo : public base::TPersistent {
   void SetDirectory(const std::string& Value);
   std::string FullName() const { return FDirectory + FFileName; }
   // The name's bytes as stored: kept from reading until the name changes, then ASCII
-  // as is or else UTF-8 with flag bit 11 set.
+  // as is or else UTF-8 with flag bit 11 set. FullName is what they decode to
+  // (DecodeEntryName).
   const std::string& RawName() const { return FRawName; }
   uint16_t FileNameLength() const { return uint16_t(FRawName.size()); }
 
@@ -122,10 +123,11 @@ class TZipHeaderInfo : public base::TPersistent {
   int64_t LocalSize() const { return LocalHeaderSize + FileNameLength() + ExtraFieldLength(); }
   int64_t CentralSize() const { return CentralHeaderSize + FileNameLength() + ExtraFieldLength() + FileCommentLength(); }
 
-  // From the 46-byte central record and the stored name bytes.
-  void SetFromCentral(const uint8_t* Record, const std::string& RawName);
-  // From the 30-byte local record and the stored name bytes.
-  void SetFromLocal(const uint8_t* Record, const std::string& RawName);
+  // From the 46-byte central record, the stored name bytes and the extra field (which
+  // may name the entry in UTF-8).
+  void SetFromCentral(const uint8_t* Record, const std::string& RawName, const std::string& ExtraField);
+  // From the 30-byte local record, the stored name bytes and the extra field.
+  void SetFromLocal(const uint8_t* Record, const std::string& RawName, const std::string& ExtraField);
 
   // Signature, fixed fields, name, extra field and held comment. A size or offset
   // beyond 32 bits raises EUnsupportedZip.

@@ -15,6 +15,7 @@
 #include "install/zip/LFNFileStream.h"
 #include "install/zip/SourceFiles.h"
 #include "install/zip/VolumeLabels.h"
+#include "install/zip/ZipNames.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Format.h"

@@ -284,6 +284,48 @@ TEST(Extract, BackslashSeparatesFoldersAsSlashDoes) {
   EXPECT_EQ(Tree(T.Path / "out"), (std::map<std::string, std::string>{{"e/f.txt", "f"}}));
 }
 
+TEST(Extract, NamesFromUnixHostsAndUnicodePathFieldsAreTheirUtf8Names) {
+  const fs::path Data = fs::path(std::getenv("ANIMORA_TEST_DATA")) / "zip";
+  TTempDir T;
+  // Info-ZIP zip on this system stores a Unix name's bytes without the UTF-8 flag;
+  // unicode-path-field.zip stores "Arger EUR.txt" with a Unicode Path block.
+  WriteFile(T.Path / "src" / "u" / "caf\xC3\xA9.txt", "c");
+  Shell("cd " + (T.Path / "src").string() + " && zip -qr ../u.zip u");
+  struct TCase {
+    fs::path Archive;
+    std::map<std::string, std::string> Files;
+  };
+  const TCase Cases[] = {
+      {T.Path / "u.zip", {{"u/caf\xC3\xA9.txt", "c"}}},
+      {Data / "unix-utf8-names.zip", {{"u/caf\xC3\xA9.txt", "x\n"}, {"u/na\xC3\xAFve/\xC3\x84rger \xE2\x82\xAC.txt", "y\n"}}},
+      {Data / "unicode-path-field.zip", {{"\xC3\x84rger \xE2\x82\xAC.txt", "z\n"}}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Archive);
+    fs::remove_all(T.Path / "out");
+    TRun R = Extract(C.Archive, T.Path / "out");
+    EXPECT_TRUE(R.Failed.empty());
+    EXPECT_EQ(Tree(T.Path / "out"), C.Files);
+  }
+
+  // The name checks see the name the block gives, not the stored one.
+  WriteFile(T.Path / "p.py",
+            "import sys, zipfile, zlib, struct\n"
+            "def block(stored, name):\n"
+            "  u = b'\\x01' + struct.pack('<I', zlib.crc32(stored)) + name\n"
+            "  return struct.pack('<HH', 0x7075, len(u)) + u\n"
+            "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+            "  for stored, name in [(b'up.txt', b'../up.txt'), (b'bell.txt', b'be\\x07ll.txt'), (b'ok.txt', b'fine.txt')]:\n"
+            "    i = zipfile.ZipInfo(stored.decode())\n"
+            "    i.extra = block(stored, name)\n"
+            "    z.writestr(i, 'x')\n");
+  Shell("python3 " + (T.Path / "p.py").string() + " " + (T.Path / "p.zip").string());
+  TRun R = Extract(T.Path / "p.zip", T.Path / "checked");
+  EXPECT_EQ(R.Failed, (std::vector<std::string>{"../up.txt: refused, the path leaves the destination folder",
+                                                "be\\x07ll.txt: refused, the name holds a control byte"}));
+  EXPECT_EQ(Tree(T.Path / "checked"), (std::map<std::string, std::string>{{"fine.txt", "x"}}));
+}
+
 TEST(Extract, NamesWithControlBytesAreRefused) {
   // Past the NUL the file system sees "..", which the path check never saw.
   TTempDir T;

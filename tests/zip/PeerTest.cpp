@@ -15,11 +15,17 @@ namespace {
 using ziptest::Shell;
 using ziptest::TRun;
 
+// zipfile reads every name without the UTF-8 flag as code page 437; a name that a
+// host other than DOS, OS/2 or Windows wrote is taken as UTF-8 when it is, as unzip does.
 const std::string ZipfileList =
     "python3 -c 'import sys, zipfile\n"
+    "def name(i):\n"
+    "  if i.flag_bits & 0x800 or i.create_system in (0, 6, 10, 14): return i.filename\n"
+    "  try: return i.filename.encode(\"cp437\").decode()\n"
+    "  except ValueError: return i.filename\n"
     "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
     "  sys.stdout.buffer.write((\"%d %d %d %08x %s\\n\" % (i.compress_type, i.compress_size, i.file_size, "
-    "i.CRC, i.filename)).encode())' ";
+    "i.CRC, name(i))).encode())' ";
 
 std::string Ziptool(const std::string& Arguments) { return std::string(ZIPTOOL_PATH) + " " + Arguments; }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Crc32.h"
 #include "platform/base/Stream.h"
 #include "platform/base/Strings.h"
 
@@ -142,23 +143,49 @@ TEST(Entry, NamesSplitAtTheLastSlashAndRoundTrip) {
   EXPECT_EQ(R.FileName(), "");
 }
 
-TEST(Entry, StoredNamesDecodeByFlagAndKeepTheirBytes) {
+// The Unicode Path block Info-ZIP writes for Raw, naming it Name.
+std::string UnicodePath(const std::string& Raw, const std::string& Name) {
+  const uint32_t Crc = base::Crc32(Raw.data(), Raw.size());
+  const size_t Size = 5 + Name.size();
+  std::string Block = {'\x75', '\x70', char(Size), char(Size >> 8), '\x01'};
+  for (int I = 0; I < 4; ++I) Block += char(Crc >> (8 * I));
+  return Block + Name;
+}
+
+TEST(Entry, StoredNamesDecodeByFlagHostAndUnicodePath) {
+  constexpr uint16_t Dos = 0x0014, Unix = 0x0314, Ntfs = 0x0A14, Mac = 0x1314;
+  const std::string Arger = "\xC3\x84rger \xE2\x82\xAC.txt";  // "Ärger €.txt"
   struct TCase {
     std::string Raw;
     uint16_t Flags;
+    uint16_t MadeBy;
+    std::string Extra;
     std::string Name;
   };
   const TCase Cases[] = {
-      {"caf\x82.txt", 0, "caf\xC3\xA9.txt"},
-      {"\x81\xE1\xFE", 0, "\xC3\xBC\xC3\x9F\xE2\x96\xA0"},
-      {"caf\xC3\xA9.txt", 0x0800, "caf\xC3\xA9.txt"},
-      {"back\\slash:colon", 0, "back\\slash:colon"},
+      {"caf\x82.txt", 0, Dos, "", "caf\xC3\xA9.txt"},
+      {"\x81\xE1\xFE", 0, Dos, "", "\xC3\xBC\xC3\x9F\xE2\x96\xA0"},
+      {"caf\xC3\xA9.txt", 0x0800, Dos, "", "caf\xC3\xA9.txt"},
+      {"back\\slash:colon", 0, Dos, "", "back\\slash:colon"},
+      // A Unix host stores the system's own bytes: UTF-8 when they are, else code page 437.
+      {"caf\xC3\xA9.txt", 0, Unix, "", "caf\xC3\xA9.txt"},
+      {"caf\xC3\xA9.txt", 0, Mac, "", "caf\xC3\xA9.txt"},
+      {"caf\x82.txt", 0, Unix, "", "caf\xC3\xA9.txt"},
+      {"caf\xC3\xA9.txt", 0, Ntfs, "", "caf\xE2\x94\x9C\xE2\x8C\x90.txt"},
+      // A Unicode Path block names the entry when its CRC is that of the stored bytes.
+      {"Arger EUR.txt", 0, Dos, UnicodePath("Arger EUR.txt", Arger), Arger},
+      {"Arger EUR.txt", 0, Dos, std::string("UT\x01\x00\x07", 5) + UnicodePath("Arger EUR.txt", Arger), Arger},
+      {"Arger EUR.txt", 0, Dos, UnicodePath("Other.txt", Arger), "Arger EUR.txt"},
+      {"Arger EUR.txt", 0, Dos, UnicodePath("Arger EUR.txt", "bad\xFF"), "Arger EUR.txt"},
+      {"Arger EUR.txt", 0, Dos, UnicodePath("Arger EUR.txt", Arger).substr(0, 12), "Arger EUR.txt"},
   };
   for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
     uint8_t Record[46] = {0x50, 0x4B, 1, 2};
+    Record[4] = uint8_t(C.MadeBy), Record[5] = uint8_t(C.MadeBy >> 8);
     Record[8] = uint8_t(C.Flags), Record[9] = uint8_t(C.Flags >> 8);
     TZipHeaderInfo E;
-    E.SetFromCentral(Record, C.Raw);
+    E.SetFromCentral(Record, C.Raw, C.Extra);
     EXPECT_EQ(E.FullName(), C.Name);
     EXPECT_EQ(E.RawName(), C.Raw);
     EXPECT_EQ(E.Flag, C.Flags);

@@ -1,4 +1,5 @@
 #include "install/zip/SourceFiles.h"
+#include "install/zip/ZipNames.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
