@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 #include "install/zip/ZipNames.h"
 
@@ -78,15 +79,22 @@ void SystemRandomBytes(uint8_t* Buffer, size_t Count) {
 }
 
 std::string SafeStoredName(const std::string& Name) {
-  std::string Result;
+  std::vector<std::string> Parts;
   size_t Start = 0;
   while (Start <= Name.size()) {
     size_t End = Name.find_first_of(NameSeparators, Start);
     if (End == std::string::npos) End = Name.size();
     const std::string Part = Name.substr(Start, End - Start);
-    if (!Part.empty() && Part != "." && Part != "..") Result += (Result.empty() ? "" : "/") + Part;
+    // ".." takes back the part before it; one that climbs above the start is dropped.
+    if (Part == "..") {
+      if (!Parts.empty()) Parts.pop_back();
+    } else if (!Part.empty() && Part != ".") {
+      Parts.push_back(Part);
+    }
     Start = End + 1;
   }
+  std::string Result;
+  for (const std::string& Part : Parts) Result += (Result.empty() ? "" : "/") + Part;
   // A separator that ends Name stays; a dropped part leaves none ("d/." is "d").
   if (!Result.empty() && Name.find_last_of(NameSeparators) == Name.size() - 1) Result += '/';
   return Result;

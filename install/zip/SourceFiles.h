@@ -47,8 +47,9 @@ int64_t FreeSpaceOf(const std::string& Path);
 // Bytes from the system's random source.
 void SystemRandomBytes(uint8_t* Buffer, size_t Count);
 
-// A name as it may be stored: "/" between parts, no leading "/" and no "." or ".."
-// parts, so that extraction can never leave the destination folder.
+// A name as it may be stored: its lexical normal form ("d/sub/../f" is "d/f"), "/"
+// between parts, no leading "/", no "." or ".." parts (those that climb above the
+// start are dropped), so that extraction can never leave the destination folder.
 std::string SafeStoredName(const std::string& Name);
 
 }  // namespace zip

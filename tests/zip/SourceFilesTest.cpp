@@ -17,11 +17,12 @@ TEST(SourceFiles, StoredNamesStayInsideTheDestination) {
     const char* Name;
     const char* Stored;
   } Cases[] = {{"a.txt", "a.txt"},        {"/etc/passwd", "etc/passwd"}, {"../../x", "x"},
-               {"./a/./b", "a/b"},        {"a/../b", "a/b"},             {"dir/", "dir/"},
-               {"a//b", "a/b"},           {"a\\..\\b", "a/b"},           {"..", ""},
+               {"./a/./b", "a/b"},        {"a/../b", "b"},               {"dir/", "dir/"},
+               {"a//b", "a/b"},           {"a\\..\\b", "b"},             {"..", ""},
                {"/", ""},                 {"...", "..."},                {".hidden/f", ".hidden/f"},
                {"d/.", "d"},              {"/abs/d/./.", "abs/d"},       {"d/./", "d/"},
-               {"d/..", "d"}};
+               {"d/..", ""},              {"d/sub/../f", "d/f"},         {"d/sub/..", "d"},
+               {"d/sub/../", "d/"},       {"d/../../f", "f"},            {"a/b/../../../c/d", "c/d"}};
   for (const auto& C : Cases) EXPECT_EQ(zip::SafeStoredName(C.Name), C.Stored) << C.Name;
 }
 

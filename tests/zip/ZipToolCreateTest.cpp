@@ -53,6 +53,28 @@ TEST_F(ZipToolCreate, StoredNamesHaveNoEmptyComponent) {
   EXPECT_EQ(Names("abs.zip"), Top + " " + Top + "a.txt " + Top + "d/ " + Top + "d/n.txt\n");
 }
 
+TEST_F(ZipToolCreate, NamesWithDotDotAreStoredInTheirLexicalNormalForm) {
+  ASSERT_EQ(Run("mkdir src/d/sub && printf 'g\\n' > src/d/sub/g").Status, 0);
+  struct TCase {
+    const char* Names;
+    const char* Stored;
+  };
+  const TCase Cases[] = {
+      {"d/sub/../n.txt", "d/n.txt\n"},
+      {"d/sub/..", "d/ d/n.txt d/sub/ d/sub/g\n"},
+      {"../src/a.txt d/../../src/d/sub/g", "src/a.txt src/d/sub/g\n"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Names);
+    const TRun Made = Run("rm -f n.zip && cd src && " + Ziptool(std::string("create ../n.zip ") + C.Names));
+    EXPECT_EQ(Made.Status, 0) << Made.Out;
+    EXPECT_EQ(Names("n.zip"), C.Stored);
+  }
+  // The bytes come from the path given.
+  ASSERT_EQ(Run("rm -f n.zip && cd src && " + Ziptool("create ../n.zip d/sub/../n.txt")).Status, 0);
+  EXPECT_EQ(Shell("cd " + Temp.Path + " && unzip -p n.zip d/n.txt | cmp - src/d/n.txt").Status, 0);
+}
+
 TEST_F(ZipToolCreate, TheArchiveIsNeverPackedIntoItself) {
   // Made inside the folder it packs, then updated there with two more names that lead
   // to it: a symbolic link and a hard link.
