@@ -214,6 +214,25 @@ std::string Joined(const std::vector<std::string>& Folders) {
   return Path;
 }
 
+// Each folder of Folders (the ones above it too) as made by this run.
+void NoteFolders(ExtractState& State, const std::vector<std::string>& Folders) {
+  std::string Path;
+  for (const std::string& Folder : Folders) {
+    Path += Folder;
+    State.WrittenPaths.insert(Path);
+    Path += '/';
+  }
+}
+
+// An earlier entry of this run wrote Path as a file or made it as a folder.
+bool WrittenThisRun(const ExtractState& State, const TEntryPath& Path) {
+  return State.WrittenPaths.count(Joined(Path.Folders) + Path.FileName) != 0;
+}
+
+std::string WrittenBeforeMessage(const std::string& FullName) {
+  return FullName + ": refused, an earlier entry of the archive has the same path";
+}
+
 bool MethodBuilt(uint16_t Method) {
   return Method == MethodStored || Method == MethodShrunk || (Method >= MethodReduced1 && Method <= MethodReduced4) ||
          Method == MethodImploded || Method == MethodDeflated;
@@ -310,6 +329,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
         Fail(State, Host, FileIndex, FullName + ": cannot make the folder: " + ErrorText());
         return;
       }
+      NoteFolders(State, Path.Folders);
       bool Skip = false;
       Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
     }
@@ -317,6 +337,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   }
   if (Path.FileName.empty()) {
     Fail(State, Host, FileIndex, FullName + ": refused, the entry has no name");
+    return;
+  }
+  if (WrittenThisRun(State, Path)) {
+    Fail(State, Host, FileIndex, WrittenBeforeMessage(FullName));
     return;
   }
 
@@ -370,6 +394,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
         Fail(State, Host, FileIndex, FName + ": refused, the path leaves the destination folder");
         return;
       }
+      if (WrittenThisRun(State, Path)) {
+        Fail(State, Host, FileIndex, WrittenBeforeMessage(FullName));
+        return;
+      }
       Target = FolderFor(State, Path.Folders);
       if (Target < 0) {
         Fail(State, Host, FileIndex, FName + ": cannot make its folder: " + ErrorText());
@@ -377,6 +405,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
       }
     }
   }
+  NoteFolders(State, Path.Folders);
   const std::string& Name = Path.FileName;
 
   TTempFile Temp(Target, Name, State.TempCounter);
@@ -450,6 +479,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     return;
   }
   Temp.Keep();
+  State.WrittenPaths.insert(Joined(Path.Folders) + Name);
   Host.EndUnZip(FileIndex, FName);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct ExtractState {
   int LastFolder = -1;
   // The process's file mode mask, read once.
   unsigned Umask = 0;
+  // Paths below the destination ("d/x") that this run wrote as files or made as
+  // folders: a later entry never writes over them.
+  std::set<std::string> WrittenPaths;
   // Numbers the temporary files of the run.
   uint64_t TempCounter = 0;
   uint64_t CompressedLeft = 0;

@@ -393,6 +393,28 @@ TEST(Extract, AnExistingFileSurvivesAFailureAndASkip) {
   EXPECT_EQ(Tree(T.Path / "out"), (std::map<std::string, std::string>{{"afile", "new"}}));
 }
 
+TEST(Extract, AnEntryNeverWritesOverAPathAnEarlierEntryOfTheRunWrote) {
+  TTempDir T;
+  PythonZip(T.Path / "dup.zip", {{"dup.txt", "first", 0644},
+                                 {"d\\\\x", "backslash", 0644},
+                                 {"dup.txt", "second", 0644},
+                                 {"d/x", "slash", 0644},
+                                 {"d", "a file where a folder was made", 0644},
+                                 {"before.txt", "new", 0644}});
+  // A file that was there before the run is replaced.
+  WriteFile(T.Path / "out" / "before.txt", "old");
+  TRun R = Extract(T.Path / "dup.zip", T.Path / "out");
+  EXPECT_EQ(R.Result, 3);
+  EXPECT_EQ(R.Failed, (std::vector<std::string>{"dup.txt: refused, an earlier entry of the archive has the same path",
+                                                "d/x: refused, an earlier entry of the archive has the same path",
+                                                "d: refused, an earlier entry of the archive has the same path"}));
+  EXPECT_EQ(Tree(T.Path / "out"),
+            (std::map<std::string, std::string>{{"dup.txt", "first"}, {"d/x", "backslash"}, {"before.txt", "new"}}));
+  // The next run is a new run: it replaces what the last one wrote.
+  R = Extract(T.Path / "dup.zip", T.Path / "out");
+  EXPECT_EQ(R.Result, 3);
+}
+
 TEST(Extract, TheResultCountsTheEntriesExtracted) {
   TTempDir T;
   PythonZip(T.Path / "three.zip", {{"a", "1", 0644}, {"b", "2", 0644}, {"c", "3", 0644}});
