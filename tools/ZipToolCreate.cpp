@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "install/zip/ZipNames.h"
 #include "install/zip/ZipWriter.h"
 #include "tools/ZipTool.h"
 
@@ -77,11 +78,11 @@ int Create(const TArgs& Args) {
     Writer.SetStorePaths(true);
     Writer.SetDoProcessMessages(false);
     Writer.OnNoSuchFile = [&](base::TObject*, const std::string& Name) {
-      Report(Name + ": no such file");
+      Report(zip::PrintableName(Name) + ": no such file");
       Status = ExitRefused;
     };
     Writer.OnFileNotAdded = [&](base::TObject*, const std::string& Name, const std::string& Reason) {
-      Report(Name + ": " + Reason);
+      Report(zip::PrintableName(Name) + ": " + Reason);
       Status = ExitRefused;
     };
     Writer.OnSkippingFile = [&](base::TObject*, zip::TSkipReason, int) {};

@@ -284,7 +284,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   TEntryPath Path;
   const TPathCheck Check = SplitEntryPath(FullName, Path);
   if (Check == TPathCheck::ControlByte) {
-    Fail(State, Host, FileIndex, PrintableName(FullName) + ": refused, the name holds a control byte");
+    Fail(State, Host, FileIndex, PrintableName(FullName) + ": " + ControlByteRefusal);
     return;
   }
 
@@ -387,7 +387,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
       const TPathCheck Renamed =
           Below == std::string::npos ? TPathCheck::LeavesDestination : SplitEntryPath(FName.substr(Below), Path);
       if (Renamed == TPathCheck::ControlByte) {
-        Fail(State, Host, FileIndex, PrintableName(FName) + ": refused, the name holds a control byte");
+        Fail(State, Host, FileIndex, PrintableName(FName) + ": " + ControlByteRefusal);
         return;
       }
       if (Renamed != TPathCheck::Below || Path.FileName.empty()) {

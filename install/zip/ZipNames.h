@@ -25,5 +25,7 @@ bool IsValidUtf8(const std::string& Text);
 bool HoldsControlByte(const std::string& Name);
 // The name with each byte below 0x20 shown as \xNN, for messages.
 std::string PrintableName(const std::string& Name);
+// Why a name holding a control byte is neither extracted nor stored.
+constexpr char ControlByteRefusal[] = "refused, the name holds a control byte";
 
 }  // namespace zip

@@ -490,6 +490,8 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
   // entry of its own.
   if (Stored.empty()) return GiveUp(File.IsFolder ? std::string() : std::string("No name to store"));
   if (!IsValidUtf8(Stored)) return GiveUp("File name is not valid UTF-8");
+  // Extraction would refuse it.
+  if (HoldsControlByte(Stored)) return GiveUp(ControlByteRefusal);
 
   auto Record = std::make_unique<TZipHeaderInfo>();
   Record->VersionMadeBy = UnixVersionMadeBy;

@@ -70,7 +70,7 @@ class TZipWriter : public TZipReader {
   // No operation of this component raises it.
   std::function<void(base::TObject* Sender, const std::string& FName, bool& Skip)> OnDeleteEntry;
   // A file that exists but is not added: it cannot be read, is 4 GiB or more, changed
-  // while it was compressed, or its name is not valid UTF-8.
+  // while it was compressed, or its name is not valid UTF-8 or holds a control byte.
   std::function<void(base::TObject* Sender, const std::string& FName, const std::string& Reason)> OnFileNotAdded;
 
  protected:

@@ -75,6 +75,18 @@ TEST_F(ZipToolCreate, NamesWithDotDotAreStoredInTheirLexicalNormalForm) {
   EXPECT_EQ(Shell("cd " + Temp.Path + " && unzip -p n.zip d/n.txt | cmp - src/d/n.txt").Status, 0);
 }
 
+TEST_F(ZipToolCreate, ANameWithAControlByteIsRefusedAsExtractionRefusesIt) {
+  const TRun Made = Run("a=$(printf 'a\\001b') && e=$(printf 'e\\033x') && cd src && printf x > \"$a\" && "
+                        "mkdir \"$e\" && printf y > \"$e/in\" && " +
+                        Ziptool("create ../c.zip a.txt \"$a\" \"$e\""));
+  EXPECT_EQ(Made.Status, 1);
+  EXPECT_EQ(Made.Out,
+            "ziptool: a\\x01b: refused, the name holds a control byte\n"
+            "ziptool: e\\x1Bx: refused, the name holds a control byte\n"
+            "ziptool: e\\x1Bx/in: refused, the name holds a control byte\n");
+  EXPECT_EQ(Names("c.zip"), "a.txt\n");
+}
+
 TEST_F(ZipToolCreate, TheArchiveIsNeverPackedIntoItself) {
   // Made inside the folder it packs, then updated there with two more names that lead
   // to it: a symbolic link and a hard link.
