@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -248,6 +249,19 @@ void SkipEntryData(ExtractState& State, TExtractHost& Host) {
   --State.ExtractedCount;
 }
 
+// The entry carries the permission bits of a Unix host.
+bool HasUnixMode(const TZipHeaderInfo& Entry) {
+  return Entry.VersionMadeBy >> 8 == HostUnix && (Entry.ExternalAttributes >> 16) != 0;
+}
+
+// The permission bits an entry is given: the stored ones as they are, without the
+// umask, as unzip gives them (never setuid, setgid or sticky); else read-write, or
+// read-only for the DOS read-only attribute, under the umask.
+mode_t StoredMode(const TZipHeaderInfo& Entry, mode_t Umask) {
+  if (HasUnixMode(Entry)) return (Entry.ExternalAttributes >> 16) & 0777;
+  return ((Entry.ExternalAttributes & 1) ? 0444 : 0666) & ~Umask;
+}
+
 // Why an encrypted entry did not decrypt.
 std::string PasswordFailure(const TExtractHost& Host) {
   return Host.HasPassword() ? "wrong password" : "a password is needed";
@@ -274,6 +288,16 @@ TPathCheck SplitEntryPath(const std::string& Name, TEntryPath& Path) {
     if (!Part.empty() && Part != ".") Path.Folders.push_back(Part);
     Start = End + 1;
   }
+}
+
+void ApplyFolderModes(ExtractState& State) {
+  std::stable_sort(State.FolderModes.begin(), State.FolderModes.end(),
+                   [](const auto& A, const auto& B) { return A.Path.size() > B.Path.size(); });
+  for (const ExtractState::TFolderMode& Folder : State.FolderModes) {
+    const int Fd = FolderFor(State, Folder.Path);
+    if (Fd >= 0) ::fchmod(Fd, Folder.Mode);
+  }
+  State.FolderModes.clear();
 }
 
 void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
@@ -330,6 +354,8 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
         return;
       }
       NoteFolders(State, Path.Folders);
+      if (Host.RetainAttributes() && HasUnixMode(Entry) && !Path.Folders.empty())
+        State.FolderModes.push_back({Path.Folders, StoredMode(Entry, State.Umask)});
       bool Skip = false;
       Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
     }
@@ -465,15 +491,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   // Time, then mode, then the rename: the file appears whole, with its attributes.
   const timespec Times[2] = {{DosToTime(Entry.DateTime), 0}, {DosToTime(Entry.DateTime), 0}};
   ::futimens(Temp.Fd(), Times);
-  if (Host.RetainAttributes()) {
-    const mode_t Mask = State.Umask;
-    mode_t Mode = 0666;
-    if (Entry.VersionMadeBy >> 8 == HostUnix && (Entry.ExternalAttributes >> 16) != 0)
-      Mode = (Entry.ExternalAttributes >> 16) & 0777;
-    else if (Entry.ExternalAttributes & 1)
-      Mode = 0444;
-    ::fchmod(Temp.Fd(), Mode & ~Mask);
-  }
+  if (Host.RetainAttributes()) ::fchmod(Temp.Fd(), StoredMode(Entry, State.Umask));
   if (!Temp.Close() || ::renameat(Target, Temp.Name().c_str(), Target, Name.c_str()) != 0) {
     Fail(State, Host, FileIndex, "Cannot write " + FName + ": " + ErrorText());
     return;

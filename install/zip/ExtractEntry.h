@@ -73,6 +73,10 @@ class TExtractHost {
 // EUserCanceled and EFatalUnzipError leave it after the temporary file is removed.
 void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex);
 
+// After the last entry of a run: gives the folder entries their stored permission bits,
+// the deepest folders first.
+void ApplyFolderModes(ExtractState& State);
+
 // A stored name as it lands below the destination: its folders and its file name, which
 // is empty when the name ends in a separator (a folder entry) or in ".". "/" and "\" both
 // separate folders (tools on other systems store "\"); "." and empty components are

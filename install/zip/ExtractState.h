@@ -43,6 +43,13 @@ struct ExtractState {
   // Paths below the destination ("d/x") that this run wrote as files or made as
   // folders: a later entry never writes over them.
   std::set<std::string> WrittenPaths;
+  // Folder entries' stored permission bits, applied once the run has written what goes
+  // into them (a folder without write permission would refuse its files).
+  struct TFolderMode {
+    std::vector<std::string> Path;
+    unsigned Mode;
+  };
+  std::vector<TFolderMode> FolderModes;
   // Numbers the temporary files of the run.
   uint64_t TempCounter = 0;
   uint64_t CompressedLeft = 0;

@@ -146,6 +146,7 @@ int TZipReader::UnZip() {
     do ExtractEntry(State, Host, I);
     while (State.Retry);
   }
+  ApplyFolderModes(State);
   return State.ExtractedCount;
 }
 

@@ -352,23 +352,34 @@ TEST(Extract, NamesWithControlBytesAreRefused) {
   EXPECT_EQ(ReadFile(Dest / "good.txt"), "good");
 }
 
-TEST(Extract, OnlyPermissionBitsAreApplied) {
+TEST(Extract, StoredPermissionBitsAreAppliedWithoutTheUmask) {
   TTempDir T;
   PythonZip(T.Path / "m.zip", {{"setuid", "#!/bin/sh\n", 0104755},
                                {"symlink", "/etc/passwd", 0120777},
-                               {"private", "p", 0600}});
+                               {"private", "p", 0600},
+                               {"shared", "s", 0666},
+                               {"group", "g", 0775},
+                               {"ro/", "", 040555},
+                               {"ro/in.txt", "i", 0644},
+                               {"open/", "", 041777}});
   mode_t Mask = ::umask(022);
   TRun R = Extract(T.Path / "m.zip", T.Path / "out");
   ::umask(Mask);
-  EXPECT_EQ(R.Result, 3);
+  EXPECT_EQ(R.Result, 8);
+  EXPECT_TRUE(R.Failed.empty());
+  const std::map<std::string, mode_t> Modes = {{"setuid", 0755}, {"private", 0600}, {"shared", 0666},   {"group", 0775},
+                                               {"ro", 0555},     {"ro/in.txt", 0644}, {"open", 0777}, {"symlink", 0777}};
+  for (const auto& [Name, Mode] : Modes) {
+    struct stat S;
+    ASSERT_EQ(::lstat((T.Path / "out" / Name).c_str(), &S), 0) << Name;
+    EXPECT_EQ(S.st_mode & 07777, Mode) << Name;
+  }
   struct stat S;
-  ASSERT_EQ(::lstat((T.Path / "out" / "setuid").c_str(), &S), 0);
-  EXPECT_EQ(S.st_mode & 07777, 0755u);
   ASSERT_EQ(::lstat((T.Path / "out" / "symlink").c_str(), &S), 0);
   EXPECT_TRUE(S_ISREG(S.st_mode));
   EXPECT_EQ(ReadFile(T.Path / "out" / "symlink"), "/etc/passwd");
-  ASSERT_EQ(::lstat((T.Path / "out" / "private").c_str(), &S), 0);
-  EXPECT_EQ(S.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(T.Path / "out" / "ro" / "in.txt"), "i");
+  fs::permissions(T.Path / "out" / "ro", fs::perms(0755));
 }
 
 TEST(Extract, AnExistingFileSurvivesAFailureAndASkip) {
