@@ -33,22 +33,34 @@ class EWriteFailed : public base::Exception {
   using base::Exception::Exception;
 };
 
+// What a path below the destination is called in the events: DestDir, "/", the path.
+std::string DestPrefix(const ExtractState& State) {
+  if (State.DestDir.empty() || State.DestDir.back() == '/') return State.DestDir;
+  return State.DestDir + '/';
+}
+
 // The folder below the destination named by Path, made when missing; a symbolic link
 // on the way is refused, never followed. The state keeps it open for the next entry.
-// -1 on failure.
-int FolderFor(ExtractState& State, const std::vector<std::string>& Path) {
+// -1 on failure, and Failure names the folder that could not be made or entered and
+// says why.
+int FolderFor(ExtractState& State, const std::vector<std::string>& Path, std::string& Failure) {
   if (State.LastFolder >= 0 && Path == State.LastPath) return State.LastFolder;
   if (State.LastFolder >= 0) ::close(State.LastFolder);
   State.LastFolder = -1;
   int Fd = ::dup(State.DestFolder);
   const int Flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  std::string Reached = DestPrefix(State);
   for (size_t I = 0; I < Path.size() && Fd >= 0; ++I) {
+    Reached += Path[I];
     int Next = ::openat(Fd, Path[I].c_str(), Flags);
     if (Next < 0 && errno == ENOENT && (::mkdirat(Fd, Path[I].c_str(), 0777) == 0 || errno == EEXIST))
       Next = ::openat(Fd, Path[I].c_str(), Flags);
+    if (Next < 0) Failure = "cannot make the folder " + Reached + ": " + ErrorText();
     ::close(Fd);
     Fd = Next;
+    Reached += '/';
   }
+  if (Fd < 0 && Failure.empty()) Failure = "cannot open the folder " + Reached + ": " + ErrorText();
   if (Fd >= 0) {
     State.LastFolder = Fd;
     State.LastPath = Path;
@@ -202,12 +214,6 @@ void StripRootDir(std::vector<std::string>& Folders, const std::string& RootDir)
   Folders.erase(Folders.begin(), Folders.begin() + static_cast<ptrdiff_t>(Root.Folders.size()));
 }
 
-// What a path below the destination is called in the events: DestDir, "/", the path.
-std::string DestPrefix(const ExtractState& State) {
-  if (State.DestDir.empty() || State.DestDir.back() == '/') return State.DestDir;
-  return State.DestDir + '/';
-}
-
 // The folders, each followed by "/".
 std::string Joined(const std::vector<std::string>& Folders) {
   std::string Path;
@@ -294,7 +300,8 @@ void ApplyFolderModes(ExtractState& State) {
   std::stable_sort(State.FolderModes.begin(), State.FolderModes.end(),
                    [](const auto& A, const auto& B) { return A.Path.size() > B.Path.size(); });
   for (const ExtractState::TFolderMode& Folder : State.FolderModes) {
-    const int Fd = FolderFor(State, Folder.Path);
+    std::string Failure;
+    const int Fd = FolderFor(State, Folder.Path, Failure);
     if (Fd >= 0) ::fchmod(Fd, Folder.Mode);
   }
   State.FolderModes.clear();
@@ -349,8 +356,9 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
 
   if (FolderEntry) {
     if (Host.RecreateDirs()) {
-      if (FolderFor(State, Path.Folders) < 0) {
-        Fail(State, Host, FileIndex, FullName + ": cannot make the folder: " + ErrorText());
+      std::string Failure;
+      if (FolderFor(State, Path.Folders, Failure) < 0) {
+        Fail(State, Host, FileIndex, FullName + ": " + Failure);
         return;
       }
       NoteFolders(State, Path.Folders);
@@ -392,9 +400,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   State.UncompressedLeft = Entry.UncompressedSize;
 
   std::string FName = DestPrefix(State) + Joined(Path.Folders) + Path.FileName;
-  int Target = FolderFor(State, Path.Folders);
+  std::string Failure;
+  int Target = FolderFor(State, Path.Folders, Failure);
   if (Target < 0) {
-    Fail(State, Host, FileIndex, FullName + ": cannot make its folder: " + ErrorText());
+    Fail(State, Host, FileIndex, FullName + ": " + Failure);
     return;
   }
   struct stat Existing;
@@ -424,9 +433,9 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
         Fail(State, Host, FileIndex, WrittenBeforeMessage(FullName));
         return;
       }
-      Target = FolderFor(State, Path.Folders);
+      Target = FolderFor(State, Path.Folders, Failure);
       if (Target < 0) {
-        Fail(State, Host, FileIndex, FName + ": cannot make its folder: " + ErrorText());
+        Fail(State, Host, FileIndex, FName + ": " + Failure);
         return;
       }
     }

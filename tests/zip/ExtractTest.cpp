@@ -382,6 +382,22 @@ TEST(Extract, StoredPermissionBitsAreAppliedWithoutTheUmask) {
   fs::permissions(T.Path / "out" / "ro", fs::perms(0755));
 }
 
+TEST(Extract, AFolderThatCannotBeMadeIsNamed) {
+  TTempDir T;
+  PythonZip(T.Path / "f.zip", {{"x/f", "1", 0644}, {"l/", "", 040755}, {"l/f", "2", 0644}, {"ok/g", "3", 0644}});
+  // A file where a folder goes, and a link to a file.
+  const fs::path Out = T.Path / "out";
+  WriteFile(Out / "x", "file");
+  WriteFile(T.Path / "target", "t");
+  fs::create_symlink(T.Path / "target", Out / "l");
+  TRun R = Extract(T.Path / "f.zip", Out);
+  EXPECT_EQ(R.Failed, (std::vector<std::string>{"x/f: cannot make the folder " + Out.string() + "/x: Not a directory",
+                                                "l/: cannot make the folder " + Out.string() + "/l: Not a directory",
+                                                "l/f: cannot make the folder " + Out.string() + "/l: Not a directory"}));
+  EXPECT_EQ(ReadFile(Out / "ok" / "g"), "3");
+  EXPECT_EQ(ReadFile(T.Path / "target"), "t");
+}
+
 TEST(Extract, AnExistingFileSurvivesAFailureAndASkip) {
   TTempDir T;
   Shell("python3 " + std::string(std::getenv("ANIMORA_TEST_DATA")) + "/../zip/python_vectors.py " + T.Path.string());
