@@ -1,6 +1,7 @@
 // ziptool list ARCHIVE: one line per directory entry: method, compressed size,
-// uncompressed size, CRC-32 in hex and the name as stored, each control byte shown as
-// \xNN (a name could carry terminal escapes).
+// uncompressed size, CRC-32 in hex and the name as stored, each byte of a control or
+// bidirectional-override character shown as \xNN (a name could carry terminal escapes
+// or read backwards).
 #include <cinttypes>
 #include <cstdio>
 

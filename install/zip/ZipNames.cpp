@@ -36,6 +36,24 @@ void AppendUtf8(std::string& Out, uint32_t C) {
   }
 }
 
+// The length of the UTF-8 sequence at P (at most Size bytes); 0 when none starts there.
+size_t Utf8SequenceLength(const unsigned char* P, size_t Size) {
+  const size_t Length = P[0] < 0x80 ? 1 : (P[0] & 0xE0) == 0xC0 ? 2 : (P[0] & 0xF0) == 0xE0 ? 3 : (P[0] & 0xF8) == 0xF0 ? 4 : 0;
+  if (Length == 0 || Length > Size) return 0;
+  return IsValidUtf8(std::string(reinterpret_cast<const char*>(P), Length)) ? Length : 0;
+}
+
+// A character a terminal acts on or that reorders what follows: C0 and C1 controls,
+// DEL, and the bidirectional embeddings, overrides and isolates (U+202A-U+202E,
+// U+2066-U+2069), which make "txt.exe" read as "exe.txt".
+bool Misleads(const unsigned char* P, size_t Length) {
+  if (Length == 1) return P[0] < 0x20 || P[0] == 0x7F;
+  if (Length == 2) return P[0] == 0xC2 && P[1] < 0xA0;
+  if (Length == 3 && P[0] == 0xE2 && P[1] == 0x80) return P[2] >= 0xAA && P[2] <= 0xAE;
+  if (Length == 3 && P[0] == 0xE2 && P[1] == 0x81) return P[2] >= 0xA6 && P[2] <= 0xA9;
+  return false;
+}
+
 // Hosts whose names are in the DOS code page: MS-DOS (FAT), OS/2 HPFS, Windows NTFS,
 // VFAT.
 bool DosHost(uint16_t VersionMadeBy) {
@@ -123,15 +141,24 @@ bool HoldsControlByte(const std::string& Name) {
 std::string PrintableName(const std::string& Name) {
   static const char Digits[] = "0123456789ABCDEF";
   std::string Out;
-  for (const char B : Name) {
-    const auto C = static_cast<unsigned char>(B);
-    if (C >= 0x20) {
-      Out += B;
+  const auto* P = reinterpret_cast<const unsigned char*>(Name.data());
+  const size_t Size = Name.size();
+  for (size_t I = 0; I < Size;) {
+    size_t Length = Utf8SequenceLength(P + I, Size - I);
+    if (Length != 0 && !Misleads(P + I, Length)) {
+      Out.append(Name, I, Length);
+      I += Length;
       continue;
     }
-    Out += "\\x";
-    Out += Digits[C >> 4];
-    Out += Digits[C & 15];
+    // Shown byte by byte: a control character, one that turns text around, or a byte
+    // that is no character at all.
+    if (Length == 0) Length = 1;
+    for (size_t K = 0; K < Length; ++K) {
+      Out += "\\x";
+      Out += Digits[P[I + K] >> 4];
+      Out += Digits[P[I + K] & 15];
+    }
+    I += Length;
   }
   return Out;
 }

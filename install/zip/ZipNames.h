@@ -23,7 +23,8 @@ bool IsValidUtf8(const std::string& Text);
 // A NUL or another byte below 0x20: a name the file system would read differently
 // from the one the path checks see.
 bool HoldsControlByte(const std::string& Name);
-// The name with each byte below 0x20 shown as \xNN, for messages.
+// The name for messages and listings: each byte of a control character (C0, DEL, C1),
+// of a bidirectional override or isolate, or of no UTF-8 character shown as \xNN.
 std::string PrintableName(const std::string& Name);
 // Why a name holding a control byte is neither extracted nor stored.
 constexpr char ControlByteRefusal[] = "refused, the name holds a control byte";

@@ -208,14 +208,17 @@ TEST_F(ZipPeers, ExtractSaysWhyEachEntryFailedOnce) {
   EXPECT_EQ(Shell("cat " + At("out3/ok.txt")).Out, "ok");
 }
 
-TEST_F(ZipPeers, ListShowsNamesAsStoredWithControlBytesEscaped) {
+TEST_F(ZipPeers, ListShowsNamesAsStoredWithControlAndBidiCharactersEscaped) {
   const std::string Backslashes = std::string(std::getenv("ANIMORA_TEST_DATA")) + "/zip/backslash-names.zip";
   Make("python3 -c 'import zipfile\n"
        "with zipfile.ZipFile(\"esc.zip\", \"w\") as z:\n"
        "  z.writestr(\"red\\x1b[31m.txt\", \"\")\n"
-       "  z.writestr(\"bell\\x07/tab\\tend\", \"\")'");
+       "  z.writestr(\"bell\\x07/tab\\tend\", \"\")\n"
+       "  z.writestr(\"del\\x7f csi\\u009b31m\", \"\")\n"
+       "  z.writestr(\"invoice\\u202etxt.exe\", \"\")'");
   EXPECT_EQ(Shell(Ziptool("list " + At("esc.zip"))).Out,
-            "0 0 0 00000000 red\\x1B[31m.txt\n0 0 0 00000000 bell\\x07/tab\\x09end\n");
+            "0 0 0 00000000 red\\x1B[31m.txt\n0 0 0 00000000 bell\\x07/tab\\x09end\n"
+            "0 0 0 00000000 del\\x7F csi\\xC2\\x9B31m\n0 0 0 00000000 invoice\\xE2\\x80\\xAEtxt.exe\n");
   EXPECT_EQ(Shell(Ziptool("list " + Backslashes)).Out,
             "0 3 3 eccbc47b d1\\same.txt\n0 3 3 876dc8ec d2\\same.txt\n0 1 1 59bc5767 x/y\\z.txt\n");
 }

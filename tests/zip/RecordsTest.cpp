@@ -198,6 +198,22 @@ TEST(Entry, StoredNamesDecodeByFlagHostAndUnicodePath) {
   EXPECT_EQ(New.Flag & zip::UTF8NameFlag, 0);
 }
 
+TEST(Names, PrintableNameShowsWhatATerminalWouldActOnAsBytes) {
+  const struct {
+    std::string Name;
+    std::string Shown;
+  } Cases[] = {
+      {"caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC.txt", "caf\xC3\xA9/\xE6\x97\xA5\xE6\x9C\xAC.txt"},
+      {"red\x1B[31m\t", "red\\x1B[31m\\x09"},
+      {"del\x7F", "del\\x7F"},
+      {"csi\xC2\x9B" "31m \xC2\x80 \xC2\xA0", "csi\\xC2\\x9B31m \\xC2\\x80 \xC2\xA0"},
+      {"invoice\xE2\x80\xAEtxt.exe", "invoice\\xE2\\x80\\xAEtxt.exe"},
+      {"\xE2\x80\xAA\xE2\x81\xA6\xE2\x81\xA9\xE2\x80\xA9", "\\xE2\\x80\\xAA\\xE2\\x81\\xA6\\xE2\\x81\\xA9\xE2\x80\xA9"},
+      {"lone\x9B and cut \xE2\x80", "lone\\x9B and cut \\xE2\\x80"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(zip::PrintableName(C.Name), C.Shown) << C.Shown;
+}
+
 TEST(Entry, ClearedEntryAsLocalHeader) {
   TZipHeaderInfo E;
   TMemoryStream S;
