@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Format.h"
@@ -36,14 +37,27 @@ void OpenArchive(zip::TZipReader& Reader, const std::string& Archive) {
   struct TAsked {
     int Disk = 0;
     int Tries = 0;
+    std::string Given;
   };
   auto Asked = std::make_shared<TAsked>();
-  Reader.OnGetNextDisk = [Stem, Archive, Asked](base::TObject*, int Disk, std::string& FName) {
-    Asked->Tries = Disk == Asked->Disk ? Asked->Tries + 1 : 0;
+  zip::TZipReader* Asker = &Reader;
+  Reader.OnGetNextDisk = [Stem, Archive, Asked, Asker](base::TObject*, int Disk, std::string& FName) {
+    // The same disk again after an answer that named no file: the next candidate. A
+    // new request (even for a disk asked for before) starts with the first.
+    const bool Repeated = Disk == Asked->Disk && !zip::FileExists(Asked->Given);
+    Asked->Tries = Repeated ? Asked->Tries + 1 : 0;
     Asked->Disk = Disk;
-    const std::string Candidates[] = {base::Format("%s.%03d", Stem.c_str(), Disk),
-                                      base::Format("%s.z%02d", Stem.c_str(), Disk), Archive};
-    FName = Asked->Tries < 3 ? Candidates[Asked->Tries] : std::string();
+    const std::string Block = base::Format("%s.%03d", Stem.c_str(), Disk);
+    const std::string Split = base::Format("%s.z%02d", Stem.c_str(), Disk);
+    std::vector<std::string> Candidates = {Block, Split};
+    // The archive named is the last volume, or the only one when no other volume of
+    // its stem exists.
+    const bool Alone = !zip::FileExists(Stem + ".001") && !zip::FileExists(Stem + ".z01");
+    if (Disk == Asker->Volumes() || Alone) Candidates.push_back(Archive);
+    if (Asked->Tries >= static_cast<int>(Candidates.size()))
+      throw zip::EFatalUnzipError("the archive asks for disk " + std::to_string(Disk) + ", and neither " + Split +
+                                  " nor " + Block + " exists");
+    FName = Asked->Given = Candidates[static_cast<size_t>(Asked->Tries)];
   };
   Reader.SetZipName(Name);
   Reader.OpenZip();

@@ -19,7 +19,9 @@ void Report(const std::string& Message);
 
 // Points Reader at Archive, or, when it does not exist, at the highest-numbered
 // STEM.NNN beside it, and answers its volume requests with STEM.%03d, then
-// STEM.z%02d, then Archive itself. Reader must outlive nothing it is given here.
+// STEM.z%02d, then Archive itself when the last volume is asked for or no other
+// volume of the stem exists; a volume none of these gives fails naming the disk and
+// the files looked for. Reader must outlive nothing it is given here.
 void OpenArchive(zip::TZipReader& Reader, const std::string& Archive);
 
 // Runs Body; an exception becomes one message about Archive and exit status 1.

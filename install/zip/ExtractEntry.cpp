@@ -318,6 +318,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     Fail(State, Host, FileIndex, PrintableName(FullName) + ": " + ControlByteRefusal);
     return;
   }
+  if (FullName.empty()) {
+    Fail(State, Host, FileIndex, "refused, an entry's name is empty");
+    return;
+  }
 
   const bool FolderEntry = Entry.FileName().empty();
   if (!FolderEntry) {
@@ -382,7 +386,10 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   if (!MethodBuilt(Entry.CompressionMethod)) {
     Host.Inform("Unknown compression method", "Zip Error");
     if (!Entry.Encrypted()) Host.BadCRC(base::Crc32Final(base::Crc32Start), Entry.CRC32, FileIndex);
-    Fail(State, Host, FileIndex, FullName + ": unknown compression method " + std::to_string(Entry.CompressionMethod));
+    Fail(State, Host, FileIndex,
+         FullName + (Entry.CompressionMethod == MethodAes
+                         ? std::string(": AES encryption is not supported")
+                         : ": unknown compression method " + std::to_string(Entry.CompressionMethod)));
     return;
   }
   if (Entry.Encrypted()) {

@@ -78,6 +78,8 @@ void TZipReader::ReadEntries() {
   int64_t Shift = 0;
   if (Sound) {
     FCurrentVolume = FEndCentral.ThisDisk;
+    // Known before any volume is asked for, so a request can tell the last volume.
+    FVolumes = FEndCentral.ThisDisk + 1;
     SetMultiMode(FEndCentral.ThisDisk != 0 ? mmBlocks : mmNone);
     if (FEndCentral.CentralStartDisk > FEndCentral.ThisDisk) {
       Sound = false;
@@ -124,7 +126,12 @@ void TZipReader::ReadEntries() {
       }
       if (NeedsZip64(*Entry, false)) throw EUnsupportedZip("Zip64 archives are not supported");
       if (GetMultiMode() == mmNone) Entry->LocalHeaderOffset += uint64_t(Shift);
-      FEntries->Add(Entry.get());
+      // The list holds one entry per volume and offset.
+      try {
+        FEntries->Add(Entry.get());
+      } catch (const base::EListError&) {
+        throw EFatalUnzipError("The archive's entries overlap: two of them start at one offset");
+      }
       Entry.release();
     }
   }

@@ -57,6 +57,8 @@ constexpr uint16_t MethodReduced1 = 2;
 constexpr uint16_t MethodReduced4 = 5;
 constexpr uint16_t MethodImploded = 6;
 constexpr uint16_t MethodDeflated = 8;
+// An entry encrypted with AES marks itself with this method, which is not read.
+constexpr uint16_t MethodAes = 99;
 
 constexpr uint16_t EncryptedFlag = 0x0001;
 constexpr uint16_t DataDescriptorFlag = 0x0008;

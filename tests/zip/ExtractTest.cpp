@@ -352,6 +352,17 @@ TEST(Extract, NamesWithControlBytesAreRefused) {
   EXPECT_EQ(ReadFile(Dest / "good.txt"), "good");
 }
 
+TEST(Extract, AnEmptyNameIsRefusedAsEmpty) {
+  TTempDir T;
+  ziptest::TArchiveBuilder B;
+  B.Entries = {{"", "nameless", "", "", false}, {"good.txt", "good", "", "", false}};
+  WriteFile(T.Path / "e.zip", B.Build());
+  TRun R = Extract(T.Path / "e.zip", T.Path / "out");
+  EXPECT_EQ(R.Result, 1);
+  EXPECT_EQ(R.Failed, std::vector<std::string>{"refused, an entry's name is empty"});
+  EXPECT_EQ(Tree(T.Path / "out"), (std::map<std::string, std::string>{{"good.txt", "good"}}));
+}
+
 TEST(Extract, StoredPermissionBitsAreAppliedWithoutTheUmask) {
   TTempDir T;
   PythonZip(T.Path / "m.zip", {{"setuid", "#!/bin/sh\n", 0104755},

@@ -100,6 +100,21 @@ TEST_F(ZipPeers, SplitArchiveOpensFromItsLastVolumeOrItsStem) {
   EXPECT_NE(Missing.Out.find("Incomplete Zip File"), std::string::npos) << Missing.Out;
 }
 
+TEST_F(ZipPeers, AMissingVolumeIsNamedAndAnEndRecordNamingDiskOneIsRead) {
+  Make("zip -q -s 64k sp.zip r.bin big.txt && mkdir m && cp sp.z01 sp.z03 sp.z04 sp.z0[5-9] sp.zip m/ 2>/dev/null; "
+       "zip -q one.zip a.txt && python3 -c 'd = bytearray(open(\"one.zip\", \"rb\").read())\n"
+       "i = d.rfind(b\"PK\\x05\\x06\"); d[i + 4] = 1\n"
+       "open(\"disk1.zip\", \"wb\").write(d)'");
+  const TRun Missing = Shell("cd " + Temp.Path + " && " + Ziptool("extract m/sp.zip out 2>&1"));
+  EXPECT_EQ(Missing.Status, 1);
+  EXPECT_EQ(Missing.Out, "ziptool: m/sp.zip: the archive asks for disk 2, and neither m/sp.z02 nor m/sp.002 exists\n");
+  // One file whose end record says it is the second disk: unzip lists it, and so do we.
+  EXPECT_EQ(Shell(Ziptool("list " + At("disk1.zip"))).Out, Shell(ZipfileList + At("one.zip")).Out);
+  const TRun Extracted = Shell("cd " + Temp.Path + " && " + Ziptool("extract disk1.zip d1 2>&1") + " && cat d1/a.txt");
+  EXPECT_EQ(Extracted.Status, 0);
+  EXPECT_EQ(Extracted.Out, "hello\n");
+}
+
 TEST_F(ZipPeers, EncryptedInfoZipEntryPassesThePasswordCheck) {
   Make("zip -qP secret enc.zip big.txt && zip -q - a.txt | cat > plain.zip && zip -qP pw -r dd.zip a.txt");
   class TOpen : public zip::TZipReader {
@@ -197,7 +212,7 @@ TEST_F(ZipPeers, ExtractSaysWhyEachEntryFailedOnce) {
       {"methods.zip out3",
        "ziptool: b.txt: unknown compression method 12\nziptool: l.txt: unknown compression method 14\n"
        "ziptool: s.txt: unknown compression method 7\n"},
-      {"aes.zip out4 --password secret", "ziptool: a.txt: unknown compression method 99\n"},
+      {"aes.zip out4 --password secret", "ziptool: a.txt: AES encryption is not supported\n"},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Arguments);

@@ -319,7 +319,7 @@ TEST(ZipReader, SortedViews) {
   EXPECT_EQ(Reader.Filename(0), "readme.txt");
 }
 
-TEST(ZipReader, DuplicateLocalHeadersAreRefused) {
+TEST(ZipReader, DuplicateLocalHeadersAreRefusedAsOverlapping) {
   TTempFolder Temp;
   TArchiveBuilder B = Sample();
   std::string Bytes = B.Build();
@@ -328,7 +328,8 @@ TEST(ZipReader, DuplicateLocalHeadersAreRefused) {
   for (int I = 42; I < 46; ++I) Bytes[Second + I] = 0;
   TZipReader Reader;
   Reader.SetZipName(Temp.Write("dup.zip", Bytes));
-  EXPECT_EQ(MessageOf<base::EListError>([&] { Reader.OpenZip(); }), "Duplicate object index");
+  EXPECT_EQ(MessageOf<zip::EFatalUnzipError>([&] { Reader.OpenZip(); }),
+            "The archive's entries overlap: two of them start at one offset");
 }
 
 // Three volumes: the first two entries on disks 0 and 1, the directory split across
@@ -422,7 +423,8 @@ TEST(ZipReader, AFailedDirectoryReadIsReadAgainAndFailsAgain) {
     std::string Message;
   };
   const TCase Cases[] = {
-      {"two headers for one entry", Temp.Write("dup.zip", Duplicate), nullptr, "Duplicate object index"},
+      {"two headers for one entry", Temp.Write("dup.zip", Duplicate), nullptr,
+       "The archive's entries overlap: two of them start at one offset"},
       {"a Zip64 entry", Temp.Write("z64.zip", Zip64EntryArchive()), nullptr, "Zip64 archives are not supported"},
       {"no volume given in the middle of the directory", Temp.Write("m.zip", Volumes[2]),
        [&](TZipReader& R) {
