@@ -87,6 +87,20 @@ TEST_F(ZipToolCreate, ANameWithAControlByteIsRefusedAsExtractionRefusesIt) {
   EXPECT_EQ(Names("c.zip"), "a.txt\n");
 }
 
+TEST_F(ZipToolCreate, AFileOf4GiBIsRefusedAtEveryLevelBeforeAnythingIsWritten) {
+  // Sparse: nothing of it is on disk, and nothing of it may be read or written.
+  ASSERT_EQ(Run("truncate -s 5G src/big && printf 'x' > src/small").Status, 0);
+  for (const char* Level : {"0", "6"}) {
+    SCOPED_TRACE(Level);
+    const TRun Made = Run(std::string("cd src && ") + Ziptool("create ../big.zip --level ") + Level + " big small");
+    EXPECT_EQ(Made.Status, 1);
+    EXPECT_EQ(Made.Out, "ziptool: big: File of 4 GiB or more (Zip64 is not written)\n");
+    EXPECT_EQ(Names("big.zip"), "small\n");
+    EXPECT_LT(std::filesystem::file_size(Temp.Path + "big.zip"), 1000u);
+    ASSERT_EQ(Run("rm big.zip").Status, 0);
+  }
+}
+
 TEST_F(ZipToolCreate, TheArchiveIsNeverPackedIntoItself) {
   // Made inside the folder it packs, then updated there with two more names that lead
   // to it: a symbolic link and a hard link.
