@@ -38,7 +38,11 @@ void AppendUtf8(std::string& Out, uint32_t C) {
 
 // The length of the UTF-8 sequence at P (at most Size bytes); 0 when none starts there.
 size_t Utf8SequenceLength(const unsigned char* P, size_t Size) {
-  const size_t Length = P[0] < 0x80 ? 1 : (P[0] & 0xE0) == 0xC0 ? 2 : (P[0] & 0xF0) == 0xE0 ? 3 : (P[0] & 0xF8) == 0xF0 ? 4 : 0;
+  const size_t Length = P[0] < 0x80             ? 1
+                        : (P[0] & 0xE0) == 0xC0 ? 2
+                        : (P[0] & 0xF0) == 0xE0 ? 3
+                        : (P[0] & 0xF8) == 0xF0 ? 4
+                                                : 0;
   if (Length == 0 || Length > Size) return 0;
   return IsValidUtf8(std::string(reinterpret_cast<const char*>(P), Length)) ? Length : 0;
 }
