@@ -339,6 +339,30 @@ TEST_F(InstallerTest, NamesWithBackslashesInstallIntoTheirFolders) {
   EXPECT_FALSE(fs::exists(Folder + "/same.txt"));
 }
 
+TEST_F(InstallerTest, TwoEntriesOnOnePathCountAsOneFileInstalled) {
+  // The second of two entries that land on one path is not written over the first.
+  MakeArchive(ArchiveName(), EditorFiles());
+  const std::string Append = "python3 -c 'import sys, zipfile\n"
+                             "with zipfile.ZipFile(sys.argv[1], \"a\") as z:\n"
+                             "  [z.writestr(n, d) for n, d in ((\"d\\\\x\", \"ONE\"), (\"d/x\", \"TWO\"))]' '" +
+                             ArchiveName() + "'";
+  ASSERT_EQ(std::system(Append.c_str()), 0);
+  const std::string Folder = FRoot + "/Animora";
+  auto Form = MakeForm();
+  ToFolderPage(Form.get(), Folder);
+  TScriptedDialogs Dialogs({Press(ui::mrOk)});
+  Button(Form.get(), "NextButton")->click();
+  ASSERT_EQ(Dialogs.Calls().size(), 1u);
+  const size_t Files = EditorFiles().size();
+  EXPECT_EQ(Dialogs.Calls()[0].Text,
+            "The installation failed: " + std::to_string(Files + 1) + " of the " + std::to_string(Files + 2) +
+                " files could be extracted.\nd/x: refused, an earlier entry of the archive has the same path");
+  size_t OnDisk = 0;
+  for (const auto& E : fs::recursive_directory_iterator(Folder)) OnDisk += E.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(OnDisk, Files + 1);
+  EXPECT_EQ(FileText(Folder + "/d/x"), "ONE");
+}
+
 TEST_F(InstallerTest, ADesktopEntryThatCannotBeWrittenIsReported) {
   MakeArchive(ArchiveName(), EditorFiles());
   auto Form = MakeForm(FRoot + "/no such desktop");
