@@ -2,9 +2,12 @@
 // and a settings file of its own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <string>
@@ -42,6 +45,15 @@ inline std::vector<std::pair<std::string, std::string>> Messages(const uitest::T
   for (const uitest::TDialogCall& Call : Dialogs.Calls())
     if (Call.Kind == uitest::TDialogKind::Message) Result.emplace_back(Call.Text, Call.Caption);
   return Result;
+}
+
+// What a peer program writes on its output; it must end well within a minute.
+inline std::string PeerOutput(const QString& Program, const QStringList& Arguments) {
+  QProcess Peer;
+  Peer.start(Program, Arguments);
+  EXPECT_TRUE(Peer.waitForFinished(60000)) << Program.toStdString();
+  EXPECT_EQ(Peer.exitCode(), 0) << Peer.readAllStandardError().toStdString();
+  return Peer.readAllStandardOutput().toStdString();
 }
 
 }  // namespace editortest

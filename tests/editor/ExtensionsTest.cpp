@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -511,21 +510,13 @@ struct TPeerComments {
   std::string Gifsicle, Magick, Giflib;
 };
 
-std::string PeerOutput(const QString& Program, const QStringList& Arguments) {
-  QProcess Peer;
-  Peer.start(Program, Arguments);
-  EXPECT_TRUE(Peer.waitForFinished(60000)) << Program.toStdString();
-  EXPECT_EQ(Peer.exitCode(), 0) << Peer.readAllStandardError().toStdString();
-  return Peer.readAllStandardOutput().toStdString();
-}
-
 TPeerComments PeerComments(const std::string& FileName, int Frame) {
   TPeerComments Result;
   // gifsicle shows a line feed as \n.
-  const std::string Info = PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
+  const std::string Info = editortest::PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
   const size_t Start = Info.find("comment ");
   if (Start != std::string::npos) Result.Gifsicle = Info.substr(Start + 8, Info.find('\n', Start) - Start - 8);
-  Result.Magick = PeerOutput("identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
+  Result.Magick = editortest::PeerOutput("identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
   const std::vector<TGiflibFrame> Frames = ReadWithGiflib(FileName);
   for (const std::string& Block : Frames.at(static_cast<size_t>(Frame)).Comments) Result.Giflib += Block;
   return Result;
@@ -548,7 +539,7 @@ void WriteProjectWithComment(const std::string& FileName, const std::string& Blo
 TEST_F(ExtensionsTest, CommentLineBreaksReachOtherProgramsAndComeBack) {
   // gifsicle writes a line feed inside one sub-block.
   WriteProject(InStart("plain.gif"));
-  PeerOutput("gifsicle", {"--comment", "alpha\nbeta", QString::fromStdString(InStart("plain.gif")), "-o",
+  editortest::PeerOutput("gifsicle", {"--comment", "alpha\nbeta", QString::fromStdString(InStart("plain.gif")), "-o",
                           QString::fromStdString(InStart("peer.gif"))});
   ASSERT_EQ(PeerComments(InStart("peer.gif"), 0).Magick, "alpha\nbeta");
   editor::TGiffer& Main = Shown({"peer.gif"});
