@@ -34,6 +34,14 @@ QString ProjectCaption(const std::string& Name) {
   return QString::fromLatin1(MainCaption) + QStringLiteral(": ") + QString::fromStdString(Name);
 }
 
+// A picture file through the registry by its extension. One that holds no picture (an
+// empty file reads as an empty bitmap) is refused as a damaged one is.
+void LoadPicture(const std::string& FileName, graphics::TPicture& Picture) {
+  Picture.LoadFromFile(FileName);
+  if (Picture.Graphic() == nullptr || Picture.Graphic()->Empty())
+    throw base::EInvalidGraphic(BaseName(FileName) + " holds no picture.");
+}
+
 // A GIF is read by the project image itself, so its warnings reach the project's handler.
 void LoadGraphic(const std::string& FileName, gif::TGIFImage& Image) {
   if (UpperExtension(FileName) == ".GIF") {
@@ -41,7 +49,7 @@ void LoadGraphic(const std::string& FileName, gif::TGIFImage& Image) {
     return;
   }
   graphics::TPicture Picture;
-  Picture.LoadFromFile(FileName);
+  LoadPicture(FileName, Picture);
   Image.Assign(Picture.Graphic());
 }
 
@@ -55,7 +63,7 @@ void LoadPictureBitmap(const std::string& FileName, graphics::TBitmap& Bitmap) {
     return;
   }
   graphics::TPicture Picture;
-  Picture.LoadFromFile(FileName);
+  LoadPicture(FileName, Picture);
   Bitmap.Assign(Picture.Graphic());
 }
 

@@ -132,7 +132,10 @@ TEST_F(FileCommandsTest, TheDialogsOfferTheirFilters) {
   }
   ASSERT_TRUE(Dialogs.Done());
   const char* Filters[] = {editor::OpenFilter, editor::SaveFilter, editor::ExportFilter, editor::ImportFilter};
-  for (size_t Index = 0; Index < 4; ++Index) EXPECT_EQ(Dialogs.Calls()[Index].Filter, Filters[Index]);
+  for (size_t Index = 0; Index < 4; ++Index) {
+    EXPECT_EQ(Dialogs.Calls()[Index].Filter, Filters[Index]);
+    EXPECT_EQ(editortest::RepeatedPatterns(Filters[Index]), std::vector<std::string>{}) << Filters[Index];
+  }
   EXPECT_EQ(Dialogs.Calls()[1].FileName, InStart("clip.gif"));
   // Only the import shows the picture it is about to take.
   for (size_t Index = 0; Index < 4; ++Index) EXPECT_EQ(Dialogs.Calls()[Index].PicturePreview, Index == 3) << Index;
