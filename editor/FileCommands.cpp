@@ -30,6 +30,15 @@ namespace {
 
 std::string BaseName(const std::string& Path) { return QFileInfo(QString::fromStdString(Path)).fileName().toStdString(); }
 
+// "*.gif, *.jpg and *.bmp": the patterns of a dialog filter ("Description|*.gif|...").
+std::string PatternList(const std::string& Filter) {
+  const QStringList Parts = QString::fromStdString(Filter).split(QLatin1Char('|'));
+  QStringList Patterns;
+  for (qsizetype I = 1; I < Parts.size(); I += 2) Patterns += Parts[I].split(QLatin1Char(';'));
+  const QString Last = Patterns.takeLast();
+  return (Patterns.isEmpty() ? Last : Patterns.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last).toStdString();
+}
+
 QString ProjectCaption(const std::string& Name) {
   return QString::fromLatin1(MainCaption) + QStringLiteral(": ") + QString::fromStdString(Name);
 }
@@ -205,6 +214,12 @@ bool TGiffer::SaveProjectAs(const std::string& FileName) {
     SetModified(true);
     DisplayHint(QString::fromStdString("Only the current frame is saved in " + BaseName(FileName) +
                                        "; save as GIF to keep every frame."));
+    return false;
+  }
+  if (Extension != ".GIF") {
+    ui::Dialogs().MessageBox(BaseName(FileName) + " cannot be saved: the types written are " + PatternList(SaveFilter) +
+                                 ".",
+                             "Error!", ui::mtError, ui::mbOK);
     return false;
   }
   {

@@ -262,6 +262,8 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
       {"JPEG options cancelled", "five.jpg", true, nullptr},
       {"AVI refused", "missing/five.avi", false, "Failed to create AVI file"},
       {"failed write", "missing/five.gif", false, ""},
+      {"a type not written", "five.png", false,
+       "five.png cannot be saved: the types written are *.gif, *.jpg, *.jpeg, *.bmp and *.avi."},
   };
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Opened("clip.gif");
