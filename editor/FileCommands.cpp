@@ -93,7 +93,7 @@ bool TGiffer::AskSaveChanges() {
   if (!Modified()) return true;
   const ui::TModalResult Answer = ui::MessageDlg("Save changes?", ui::mtConfirmation, ui::mbYesNoCancel);
   if (Answer == ui::mrCancel) return false;
-  return Answer != ui::mrYes || SaveButtonClick();
+  return Answer != ui::mrYes || SaveButtonClick(true);
 }
 
 gif::TGIFSubImage& TGiffer::CurrentFrame() const {
@@ -164,10 +164,10 @@ void TGiffer::DropProject() {
   ResetProject();
 }
 
-bool TGiffer::SaveButtonClick() {
+bool TGiffer::SaveButtonClick(bool Asked) {
   std::string Target = FFileNameValue;
   if (Target.empty() && !ChooseSaveName(Target)) return false;
-  return SaveProjectAs(Target);
+  return SaveProjectAs(Target, Asked);
 }
 
 bool TGiffer::ChooseSaveName(std::string& FileName) {
@@ -194,7 +194,7 @@ bool TGiffer::ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnF
   return false;
 }
 
-bool TGiffer::SaveProjectAs(const std::string& FileName) {
+bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
   if (!FGifImage) throw base::EInvalidOperation("There is no project to save.");
   const std::string Extension = UpperExtension(FileName);
   if (Extension == ".AVI") {
@@ -212,8 +212,10 @@ bool TGiffer::SaveProjectAs(const std::string& FileName) {
       return true;
     }
     SetModified(true);
-    DisplayHint(QString::fromStdString("Only the current frame is saved in " + BaseName(FileName) +
-                                       "; save as GIF to keep every frame."));
+    const std::string Partial =
+        "Only the current frame is saved in " + BaseName(FileName) + "; save as GIF to keep every frame.";
+    DisplayHint(QString::fromStdString(Partial));
+    if (Asked) ui::MessageDlg(Partial + "\nThe project stays open, so no frame is lost.", ui::mtInformation, ui::mbOK);
     return false;
   }
   if (Extension != ".GIF") {
