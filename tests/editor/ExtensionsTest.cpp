@@ -360,13 +360,12 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   bool LoopOffered = true;
   WhenModal<editor::TExtensType>([&](editor::TExtensType& Dialog) {
     LoopOffered = !Dialog.NetscapeLoop()->isHidden();
-    Dialog.GraphContrExt()->setChecked(true);
     Dialog.findChild<QPushButton*>("OkButton")->click();
   });
   Form.AddButtonClick();
   EXPECT_FALSE(LoopOffered);
   EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 3);
-  EXPECT_EQ(Node(Form, 1, 2)->text(0), "Graphic Control Extension");
+  EXPECT_EQ(Node(Form, 1, 2)->text(0), "Comment Extension");
 
   Select(Form, 1, 0);
   {
@@ -379,6 +378,46 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Are you sure that you want delete this extension?");
   EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 2);
   EXPECT_EQ(Node(Form, 1, 0)->text(0), "Graphic Control Extension");
+}
+
+// A frame holds one graphic control block and frame 0 one loop block: Add of a kind the
+// frame has selects the block it has and says so, and the saved file keeps its values.
+TEST_F(ExtensionsTest, AddOfAKindTheFrameHoldsSelectsTheBlockItHas) {
+  editor::TExtensionsForm& Form = Open();
+  auto Add = [&](int Frame, QRadioButton* (editor::TExtensType::*Kind)() const) {
+    Select(Form, Frame, -1);
+    WhenModal<editor::TExtensType>([Kind](editor::TExtensType& Dialog) {
+      (Dialog.*Kind)()->setChecked(true);
+      Dialog.findChild<QPushButton*>("OkButton")->click();
+    });
+    Form.AddButtonClick();
+  };
+  Add(0, &editor::TExtensType::NetscapeLoop);
+  ASSERT_EQ(Node(Form, 0, 1)->text(0), "Netscape Loop Extension");
+  struct {
+    int Frame;
+    QRadioButton* (editor::TExtensType::*Kind)() const;
+    int Selected;
+    const char* Name;
+  } const Cases[] = {{0, &editor::TExtensType::NetscapeLoop, 1, "Netscape Loop Extension"},
+                     {0, &editor::TExtensType::GraphContrExt, 0, "Graphic Control Extension"},
+                     {1, &editor::TExtensType::GraphContrExt, 1, "Graphic Control Extension"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const int Count = Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count();
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Add(Case.Frame, Case.Kind);
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Frame " + std::to_string(Case.Frame) + " already has its " +
+                                                          Case.Name + ", now selected: a frame holds only one.");
+    EXPECT_EQ(Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count(), Count);
+    EXPECT_EQ(Form.ExtenTree()->currentItem(), Node(Form, Case.Frame, Case.Selected));
+  }
+  ASSERT_TRUE(Giffer->SaveButtonClick());
+  const auto Read = ReadWithGiflib(InStart("ext.gif"));
+  ASSERT_EQ(Read.size(), 2u);
+  EXPECT_EQ(Read[0].LoopBlocks, 1);
+  EXPECT_EQ(Read[1].Delay, 10);
 }
 
 TEST_F(ExtensionsTest, AnAddedCommentKeepsItsPlaceAndIsSavedOnceItHasText) {
