@@ -354,7 +354,9 @@ void TGifClientForm::UseInks(TTool Tool) {
   if (Tool == TTool::Pen || Tool == TTool::LongPen || Tool == TTool::Line ||
       (Shape && Canvas.Pen().Style() != graphics::psClear))
     Canvas.Pen().SetColor(Ink(FPenColor));
-  if (Tool == TTool::Fill || Tool == TTool::Text || (Shape && Canvas.Brush().Style() != graphics::bsClear))
+  // A solid brush is also the opaque background of text.
+  const graphics::TBrushStyle Brush = Canvas.Brush().Style();
+  if (Tool == TTool::Fill || (Tool == TTool::Text && Brush == graphics::bsSolid) || (Shape && Brush != graphics::bsClear))
     Canvas.Brush().SetColor(Ink(FBrushColor));
 }
 
