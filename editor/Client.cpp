@@ -356,7 +356,8 @@ void TGifClientForm::UseInks(TTool Tool) {
     Canvas.Pen().SetColor(Ink(FPenColor));
   // A solid brush is also the opaque background of text.
   const graphics::TBrushStyle Brush = Canvas.Brush().Style();
-  if (Tool == TTool::Fill || (Tool == TTool::Text && Brush == graphics::bsSolid) || (Shape && Brush != graphics::bsClear))
+  if (Tool == TTool::Fill || (Tool == TTool::Text && Brush == graphics::bsSolid) ||
+      (Shape && Brush != graphics::bsClear))
     Canvas.Brush().SetColor(Ink(FBrushColor));
 }
 

@@ -36,7 +36,8 @@ std::string PatternList(const std::string& Filter) {
   QStringList Patterns;
   for (qsizetype I = 1; I < Parts.size(); I += 2) Patterns += Parts[I].split(QLatin1Char(';'));
   const QString Last = Patterns.takeLast();
-  return (Patterns.isEmpty() ? Last : Patterns.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last).toStdString();
+  if (Patterns.isEmpty()) return Last.toStdString();
+  return (Patterns.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last).toStdString();
 }
 
 QString ProjectCaption(const std::string& Name) {

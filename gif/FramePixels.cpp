@@ -49,7 +49,8 @@ std::unique_ptr<graphics::TBitmap> ReadFrameBitmap(TGIFSubImage& Frame) {
 
 void StoreFrameBitmap(TGIFSubImage& Frame, graphics::TBitmap& Bitmap) {
   const TGIFColorMap& Map = *Frame.ActiveColorMap();
-  const std::vector<gdi::PALETTEENTRY> Entries = Bitmap.Empty() ? std::vector<gdi::PALETTEENTRY>{} : ExtendedTable(Bitmap, Map);
+  const std::vector<gdi::PALETTEENTRY> Entries =
+      Bitmap.Empty() ? std::vector<gdi::PALETTEENTRY>{} : ExtendedTable(Bitmap, Map);
   if (Entries.empty()) {
     Frame.Assign(&Bitmap);
     return;

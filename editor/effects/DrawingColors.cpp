@@ -44,7 +44,8 @@ std::vector<uint8_t> NearestExcept(graphics::TBitmap& Picture, const gif::TGIFCo
   std::vector<gdi::PALETTEENTRY> Own(256);
   gdi::GetPaletteEntries(Picture.Palette(), 0, 256, Own.data());
   std::vector<uint8_t> Nearest(256);
-  for (size_t I = 0; I < Own.size(); ++I) Nearest[I] = static_cast<uint8_t>(NearestOther(Table, Skipped, ColorOf(Own[I])));
+  for (size_t I = 0; I < Own.size(); ++I)
+    Nearest[I] = static_cast<uint8_t>(NearestOther(Table, Skipped, ColorOf(Own[I])));
   return Nearest;
 }
 

@@ -715,8 +715,8 @@ TEST_F(ClientTest, BlackDrawnOnAFrameWhoseTransparentEntryIsBlackStaysOpaque) {
     ASSERT_TRUE(Dialogs.Done());
   }
   // Alpha, red, green, blue of every pixel of frame 0 as ImageMagick composes it.
-  const std::string Pixels =
-      editortest::PeerOutput("convert", {QString::fromStdString(InStart("drawn.gif")) + "[0]", "-depth", "8", "rgba:-"});
+  const std::string Pixels = editortest::PeerOutput(
+      "convert", {QString::fromStdString(InStart("drawn.gif")) + "[0]", "-depth", "8", "rgba:-"});
   ASSERT_EQ(Pixels.size(), 30u * 20 * 4);
   for (int Y = 0; Y < 20; ++Y)
     for (int X = 0; X < 30; ++X) {

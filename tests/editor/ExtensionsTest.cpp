@@ -555,7 +555,8 @@ TPeerComments PeerComments(const std::string& FileName, int Frame) {
   const std::string Info = editortest::PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
   const size_t Start = Info.find("comment ");
   if (Start != std::string::npos) Result.Gifsicle = Info.substr(Start + 8, Info.find('\n', Start) - Start - 8);
-  Result.Magick = editortest::PeerOutput("identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
+  Result.Magick = editortest::PeerOutput(
+      "identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
   const std::vector<TGiflibFrame> Frames = ReadWithGiflib(FileName);
   for (const std::string& Block : Frames.at(static_cast<size_t>(Frame)).Comments) Result.Giflib += Block;
   return Result;

@@ -294,8 +294,10 @@ TEST_F(MapFormTest, EveryFileThatCannotBeReadIsNamedAndTheOthersAreAdded) {
   Form.Button("InsertButton")->click();
   ASSERT_TRUE(Dialogs.Done());
   const std::string& Text = Dialogs.Calls().back().Text;
-  for (const char* Name : {"bad.bmp", "red.png", "empty.bmp"}) EXPECT_NE(Text.find(InStart(Name)), std::string::npos) << Text;
-  for (const char* Name : {"seven.bmp", "red.jpg", "nine.bmp"}) EXPECT_EQ(Text.find(InStart(Name)), std::string::npos) << Text;
+  for (const char* Name : {"bad.bmp", "red.png", "empty.bmp"})
+    EXPECT_NE(Text.find(InStart(Name)), std::string::npos) << Text;
+  for (const char* Name : {"seven.bmp", "red.jpg", "nine.bmp"})
+    EXPECT_EQ(Text.find(InStart(Name)), std::string::npos) << Text;
   EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 7, 5, 9}));
   EXPECT_EQ(Picker(Form).count(), 5);
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 5);

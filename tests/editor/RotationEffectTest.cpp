@@ -219,7 +219,8 @@ TEST_F(RotationEffectTest, CopiesTakeTheSourcesPlaceOverOffsetFrames) {
   ASSERT_EQ(Main.FGif()->Frames().Count(), 5);
   for (int Index = 1; Index < 5; ++Index) {
     const gif::TGIFSubImage& Copy = *Main.FGif()->Frames().SubImages(Index);
-    EXPECT_EQ(base::Bounds(Copy.Left(), Copy.Top(), Copy.Width(), Copy.Height()), base::Bounds(0, 0, 200, 150)) << Index;
+    EXPECT_EQ(base::Bounds(Copy.Left(), Copy.Top(), Copy.Width(), Copy.Height()), base::Bounds(0, 0, 200, 150))
+        << Index;
   }
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("turned.gif"))});
   Main.Action("Saveas1")->trigger();
