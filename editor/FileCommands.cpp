@@ -220,9 +220,9 @@ bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
     return false;
   }
   if (Extension != ".GIF") {
-    ui::Dialogs().MessageBox(BaseName(FileName) + " cannot be saved: the types written are " + PatternList(SaveFilter) +
-                                 ".",
-                             "Error!", ui::mtError, ui::mbOK);
+    const std::string Refused =
+        BaseName(FileName) + " cannot be saved: the types written are " + PatternList(SaveFilter) + ".";
+    ui::Dialogs().MessageBox(Refused, "Error!", ui::mtError, ui::mbOK);
     return false;
   }
   {
