@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "editor/Preview.h"
@@ -20,6 +21,7 @@
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/FrameView.h"
+#include "editor/effects/DrawingColors.h"
 #include "editor/forms/CheckedField.h"
 #include "editor/forms/TextDlg.h"
 #include "gif/FramePixels.h"
@@ -135,6 +137,8 @@ TGifClientForm::TGifClientForm(TGiffer& Main, int Index, QWidget* Parent)
   FEditFrame = &Frame;
   FEditFrameAlive = Frame.Alive();
   FEditIndexValue = Index;
+  if (Frame.Transparent() && Frame.GraphicControlExtension())
+    FTransparent = Frame.GraphicControlExtension()->TransparentColor();
   FRealSize = QSize(FPicture->Width() + 2 * PanelBorder, FPicture->Height() + 2 * PanelBorder);
   // Undo and redo refill this bitmap, so its canvas keeps the pen and brush.
   Ui->FramePaint->SetPicture(FPicture.get());
@@ -340,6 +344,23 @@ void TGifClientForm::ApplyPenBrush() {
       static_cast<graphics::TBrushStyle>(std::clamp(Ui->BrushStyleCB->currentIndex(), 0, BrushStyleCount - 1)));
 }
 
+base::TColor TGifClientForm::Ink(base::TColor Color) {
+  return static_cast<base::TColor>(gdi::DIBINDEX(DrawingIndex(*FPicture, FTransparent, Color)));
+}
+
+void TGifClientForm::UseInks(TTool Tool) {
+  graphics::TCanvas& Canvas = FPicture->Canvas();
+  const bool Shape = Tool == TTool::Quad || Tool == TTool::Ellipse;
+  if (Tool == TTool::Pen || Tool == TTool::LongPen || Tool == TTool::Line ||
+      (Shape && Canvas.Pen().Style() != graphics::psClear))
+    Canvas.Pen().SetColor(Ink(FPenColor));
+  // A solid brush is also the opaque background of text.
+  const graphics::TBrushStyle Brush = Canvas.Brush().Style();
+  if (Tool == TTool::Fill || (Tool == TTool::Text && Brush == graphics::bsSolid) ||
+      (Shape && Brush != graphics::bsClear))
+    Canvas.Brush().SetColor(Ink(FBrushColor));
+}
+
 void TGifClientForm::ChangePenColorClick() {
   ui::TColorDialog ColorDialog1;
   ColorDialog1.SetColor(FPenColor);
@@ -373,6 +394,7 @@ void TGifClientForm::BeginRubberBand() {
 void TGifClientForm::EndRubberBand() {
   FPicture->Canvas().Pen().SetMode(FSavedPenMode);
   ApplyPenBrush();
+  UseInks(FGestureTool);
 }
 
 void TGifClientForm::BeginChange() {
@@ -421,6 +443,7 @@ void TGifClientForm::FramePaintMouseDown(QMouseEvent* Event) {
   FBandShown = false;
   FGestureTool = Tool;
   FStart = FLast = P;
+  UseInks(Tool);
   if (Tool == TTool::Fill) {
     Canvas.FloodFill(P.X, P.Y, Canvas.Pixels(P.X, P.Y), graphics::fsSurface);
     Ui->FramePaint->Invalidate();
@@ -665,10 +688,36 @@ void TGifClientForm::PasteClipboard() {
   // In the frame's colours, so the picture shows what it will leave in the frame.
   FSelection = BitmapLike(*FPicture, Pasted.Width(), Pasted.Height());
   FSelection->Canvas().Draw(0, 0, &Pasted);
+  KeepOpaque(Pasted);
   FPasted = true;
   Ui->FramePaint->SetSelection(FSelection.get(), QPoint(0, 0));
   ShowSelection();
   SetModifiedMark(true);
+}
+
+void TGifClientForm::KeepOpaque(graphics::TBitmap& Pasted) {
+  if (FTransparent < 0) return;
+  Pasted.SetPixelFormat(graphics::pf24bit);
+  auto ColorAt = [&Pasted](int X, int Y) {
+    const uint8_t* Pixel = Pasted.ScanLine(Y) + X * 3;
+    return static_cast<base::TColor>(Pixel[2] | (Pixel[1] << 8) | (Pixel[0] << 16));
+  };
+  std::map<base::TColor, uint8_t> Inks;
+  for (int Y = 0; Y < FSelection->Height(); ++Y) {
+    const uint8_t* Row = FSelection->ScanLine(Y);
+    for (int X = 0; X < FSelection->Width(); ++X)
+      if (Row[X] == FTransparent) Inks.emplace(ColorAt(X, Y), 0);
+  }
+  if (Inks.empty()) return;
+  for (auto& [Color, Index] : Inks) Index = DrawingIndex(*FSelection, FTransparent, Color);
+  for (int Y = 0; Y < FSelection->Height(); ++Y) {
+    uint8_t* Row = FSelection->ScanLine(Y);
+    for (int X = 0; X < FSelection->Width(); ++X)
+      if (Row[X] == FTransparent) Row[X] = Inks[ColorAt(X, Y)];
+  }
+  FSelection->Changed(FSelection.get());
+  // Colours added for the picture join the frame's table, so it lands as it shows.
+  FPicture->SetPalette(graphics::CopyPalette(FSelection->Palette()));
 }
 
 void TGifClientForm::UndoEdit() {
@@ -714,12 +763,14 @@ void TGifClientForm::TextTool(base::TPoint Point) {
   const std::string Text = Form.TextEdit()->text().toStdString();
   ui::AssignQFont(Canvas.Font(), Form.SimpleLabel()->font());
   if (Shadow) {
-    Canvas.Font().SetColor(Form.ShadowColor());
+    Canvas.Font().SetColor(Ink(Form.ShadowColor()));
     Canvas.Brush().SetStyle(graphics::bsClear);
     if (const std::optional<base::TPoint> At = ShadowPlace(Point, Displacement, Form.PosComboBox()->currentIndex()))
       Canvas.TextOut(At->X, At->Y, Text);
+  } else {
+    UseInks(TTool::Text);
   }
-  Canvas.Font().SetColor(Form.FontColor());
+  Canvas.Font().SetColor(Ink(Form.FontColor()));
   Canvas.TextOut(Point.X, Point.Y, Text);
   ApplyPenBrush();
   SetModifiedMark(true);

@@ -124,6 +124,12 @@ class TGifClientForm : public QWidget, public TFrameEditorLink {
   void PictureResized(bool WasRealSize);
   bool AtRealSize() const;
   void SetSwatch(QWidget* Shape, base::TColor Color);
+  // What Color draws with on the picture: its entry, never the transparent one.
+  base::TColor Ink(base::TColor Color);
+  // The pen and the brush draw with their inks, each where Tool uses it.
+  void UseInks(TTool Tool);
+  // Pasted pixels that took the transparent entry take their colour's ink instead.
+  void KeepOpaque(graphics::TBitmap& Pasted);
   void FillStyleLists();
 
   std::unique_ptr<Ui::TGifClientForm> Ui;
@@ -138,6 +144,8 @@ class TGifClientForm : public QWidget, public TFrameEditorLink {
   const gif::TGIFSubImage* FEditFrame = nullptr;
   std::shared_ptr<const bool> FEditFrameAlive;
   int FEditIndexValue = 0;
+  // The frame's transparent entry, -1 for none.
+  int FTransparent = -1;
   QSize FRealSize;
   // The panel size last asked for; the panel itself may be clamped to what can be shown.
   QSize FPanelSize;

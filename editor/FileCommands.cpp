@@ -30,8 +30,26 @@ namespace {
 
 std::string BaseName(const std::string& Path) { return QFileInfo(QString::fromStdString(Path)).fileName().toStdString(); }
 
+// "*.gif, *.jpg and *.bmp": the patterns of a dialog filter ("Description|*.gif|...").
+std::string PatternList(const std::string& Filter) {
+  const QStringList Parts = QString::fromStdString(Filter).split(QLatin1Char('|'));
+  QStringList Patterns;
+  for (qsizetype I = 1; I < Parts.size(); I += 2) Patterns += Parts[I].split(QLatin1Char(';'));
+  const QString Last = Patterns.takeLast();
+  if (Patterns.isEmpty()) return Last.toStdString();
+  return (Patterns.join(QStringLiteral(", ")) + QStringLiteral(" and ") + Last).toStdString();
+}
+
 QString ProjectCaption(const std::string& Name) {
   return QString::fromLatin1(MainCaption) + QStringLiteral(": ") + QString::fromStdString(Name);
+}
+
+// A picture file through the registry by its extension. One that holds no picture (an
+// empty file reads as an empty bitmap) is refused as a damaged one is.
+void LoadPicture(const std::string& FileName, graphics::TPicture& Picture) {
+  Picture.LoadFromFile(FileName);
+  if (Picture.Graphic() == nullptr || Picture.Graphic()->Empty())
+    throw base::EInvalidGraphic(BaseName(FileName) + " holds no picture.");
 }
 
 // A GIF is read by the project image itself, so its warnings reach the project's handler.
@@ -41,7 +59,7 @@ void LoadGraphic(const std::string& FileName, gif::TGIFImage& Image) {
     return;
   }
   graphics::TPicture Picture;
-  Picture.LoadFromFile(FileName);
+  LoadPicture(FileName, Picture);
   Image.Assign(Picture.Graphic());
 }
 
@@ -55,7 +73,7 @@ void LoadPictureBitmap(const std::string& FileName, graphics::TBitmap& Bitmap) {
     return;
   }
   graphics::TPicture Picture;
-  Picture.LoadFromFile(FileName);
+  LoadPicture(FileName, Picture);
   Bitmap.Assign(Picture.Graphic());
 }
 
@@ -76,7 +94,7 @@ bool TGiffer::AskSaveChanges() {
   if (!Modified()) return true;
   const ui::TModalResult Answer = ui::MessageDlg("Save changes?", ui::mtConfirmation, ui::mbYesNoCancel);
   if (Answer == ui::mrCancel) return false;
-  return Answer != ui::mrYes || SaveButtonClick();
+  return Answer != ui::mrYes || SaveButtonClick(true);
 }
 
 gif::TGIFSubImage& TGiffer::CurrentFrame() const {
@@ -147,10 +165,10 @@ void TGiffer::DropProject() {
   ResetProject();
 }
 
-bool TGiffer::SaveButtonClick() {
+bool TGiffer::SaveButtonClick(bool Asked) {
   std::string Target = FFileNameValue;
   if (Target.empty() && !ChooseSaveName(Target)) return false;
-  return SaveProjectAs(Target);
+  return SaveProjectAs(Target, Asked);
 }
 
 bool TGiffer::ChooseSaveName(std::string& FileName) {
@@ -177,7 +195,7 @@ bool TGiffer::ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnF
   return false;
 }
 
-bool TGiffer::SaveProjectAs(const std::string& FileName) {
+bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
   if (!FGifImage) throw base::EInvalidOperation("There is no project to save.");
   const std::string Extension = UpperExtension(FileName);
   if (Extension == ".AVI") {
@@ -195,8 +213,16 @@ bool TGiffer::SaveProjectAs(const std::string& FileName) {
       return true;
     }
     SetModified(true);
-    DisplayHint(QString::fromStdString("Only the current frame is saved in " + BaseName(FileName) +
-                                       "; save as GIF to keep every frame."));
+    const std::string Partial =
+        "Only the current frame is saved in " + BaseName(FileName) + "; save as GIF to keep every frame.";
+    DisplayHint(QString::fromStdString(Partial));
+    if (Asked) ui::MessageDlg(Partial + "\nThe project stays open, so no frame is lost.", ui::mtInformation, ui::mbOK);
+    return false;
+  }
+  if (Extension != ".GIF") {
+    const std::string Refused =
+        BaseName(FileName) + " cannot be saved: the types written are " + PatternList(SaveFilter) + ".";
+    ui::Dialogs().MessageBox(Refused, "Error!", ui::mtError, ui::mbOK);
     return false;
   }
   {

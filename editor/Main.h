@@ -197,8 +197,9 @@ class TGiffer : public QMainWindow {
   void LoadProject(const std::string& Name);
   // True when the whole project was written; false when the name choice or the JPEG
   // options were cancelled, or when a BMP or JPEG name took only the current frame of
-  // several (the status bar then says so).
-  bool SaveButtonClick();
+  // several (the status bar then says so, and a message too when the save answers a
+  // "Save changes?" question, since the command that asked goes no further).
+  bool SaveButtonClick(bool Asked = false);
   // gif.dat of the start folder into the current frame.
   void LoadExchangeBitmap();
   // The first video stream of an AVI file as a new animation, the project untouched.
@@ -321,7 +322,7 @@ class TGiffer : public QMainWindow {
   bool ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnFile);
   // Writes the project to FileName by its extension, as SaveButtonClick reports; the
   // project takes the name, and the title shows it, only once the file is written.
-  bool SaveProjectAs(const std::string& FileName);
+  bool SaveProjectAs(const std::string& FileName, bool Asked = false);
   void NameProject(const std::string& FileName);
   // Writes the current frame; Format is ".BMP", ".JPG" or ".GIF".
   // False when the JPEG options were cancelled.

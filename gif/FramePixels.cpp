@@ -10,18 +10,20 @@ namespace gif {
 
 namespace {
 
-bool UnderTable(graphics::TBitmap& Bitmap, const TGIFColorMap& Map) {
-  if (Bitmap.PixelFormat() != graphics::pf8bit || Map.Count() == 0) return false;
+// The entries of Bitmap's palette when they begin with Map's, so that its indexes mean
+// what the frame's mean; none otherwise.
+std::vector<gdi::PALETTEENTRY> ExtendedTable(graphics::TBitmap& Bitmap, const TGIFColorMap& Map) {
+  if (Bitmap.PixelFormat() != graphics::pf8bit || Map.Count() == 0) return {};
   gdi::HPALETTE Palette = Bitmap.Palette();
-  if (Palette == nullptr) return false;
+  if (Palette == nullptr) return {};
   std::vector<gdi::PALETTEENTRY> Entries(256);
-  const uint32_t Count = gdi::GetPaletteEntries(Palette, 0, 256, Entries.data());
-  if (Count != static_cast<uint32_t>(Map.Count())) return false;
+  Entries.resize(gdi::GetPaletteEntries(Palette, 0, 256, Entries.data()));
+  if (Entries.size() < static_cast<size_t>(Map.Count())) return {};
   const uint8_t* Triplet = Map.Data();
-  for (uint32_t I = 0; I < Count; ++I, Triplet += 3)
+  for (int I = 0; I < Map.Count(); ++I, Triplet += 3)
     if (Entries[I].peRed != Triplet[0] || Entries[I].peGreen != Triplet[1] || Entries[I].peBlue != Triplet[2])
-      return false;
-  return true;
+      return {};
+  return Entries;
 }
 
 }  // namespace
@@ -46,7 +48,10 @@ std::unique_ptr<graphics::TBitmap> ReadFrameBitmap(TGIFSubImage& Frame) {
 }
 
 void StoreFrameBitmap(TGIFSubImage& Frame, graphics::TBitmap& Bitmap) {
-  if (Bitmap.Empty() || !UnderTable(Bitmap, *Frame.ActiveColorMap())) {
+  const TGIFColorMap& Map = *Frame.ActiveColorMap();
+  const std::vector<gdi::PALETTEENTRY> Entries =
+      Bitmap.Empty() ? std::vector<gdi::PALETTEENTRY>{} : ExtendedTable(Bitmap, Map);
+  if (Entries.empty()) {
     Frame.Assign(&Bitmap);
     return;
   }
@@ -54,6 +59,8 @@ void StoreFrameBitmap(TGIFSubImage& Frame, graphics::TBitmap& Bitmap) {
   const int Height = Bitmap.Height();
   // A size the frame cannot take is refused before the frame changes.
   TGIFSubImage::CheckFrameFit(Frame.Left(), Frame.Top(), Width, Height);
+  // Entries added after the table's own become the frame's table.
+  if (Entries.size() > static_cast<size_t>(Map.Count())) Frame.ColorMap()->LoadFromPalette(Bitmap.Palette());
   if (Width != Frame.Width() || Height != Frame.Height())
     Frame.SetBounds(Frame.Left(), Frame.Top(), static_cast<uint16_t>(Width), static_cast<uint16_t>(Height));
   for (int Y = 0; Y < Height; ++Y) std::memcpy(Frame.Scanline(Y), Bitmap.ScanLine(Y), static_cast<size_t>(Width));

@@ -15,7 +15,8 @@ std::unique_ptr<graphics::TBitmap> ReadFrameBitmap(TGIFSubImage& Frame);
 
 // Bitmap's pixels become Frame's. A bitmap still under the frame's table gives its
 // indexes back as they are, so the table, the transparent index and every extension
-// stay; any other bitmap is converted by the frame, which keeps its timing.
+// stay; entries its palette adds after the table's make the frame's own table. Any
+// other bitmap is converted by the frame, which keeps its timing.
 void StoreFrameBitmap(TGIFSubImage& Frame, graphics::TBitmap& Bitmap);
 
 }  // namespace gif

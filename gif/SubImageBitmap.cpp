@@ -31,17 +31,13 @@ constexpr const char* Converting = "Converting...";
 
 base::TColor RGBColor(uint8_t R, uint8_t G, uint8_t B) { return R | G << 8 | B << 16; }
 
-// The eight colours met last and their indexes, searched backwards from the last hit.
+// The eight colours stored last and their indexes. Only stored slots are searched: an
+// empty slot reads as black at index 0, and a hit must not move the window onto one.
 class TColorRing {
  public:
-  int Find(base::TColor Color) {
-    for (int Step = 0; Step < FFilled; ++Step) {
-      const int Slot = (FLast - Step + 8) % 8;
-      if (FColors[Slot] == Color) {
-        FLast = Slot;
-        return FIndexes[Slot];
-      }
-    }
+  int Find(base::TColor Color) const {
+    for (int Slot = 0; Slot < FFilled; ++Slot)
+      if (FColors[Slot] == Color) return FIndexes[Slot];
     return -1;
   }
   void Store(base::TColor Color, int Index) {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "editor/effects/DrawingColors.h"
 #include "gif/FramePixels.h"
 #include "gif/GraphicControlExtension.h"
 #include "platform/base/Exceptions.h"
-#include "platform/gdi/ColorMatch.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Palette.h"
 
@@ -25,27 +25,6 @@ std::vector<bool> TransparentPixels(int Index, graphics::TBitmap& Picture) {
   }
   if (!Any) return {};
   return Clear;
-}
-
-// For each index of Picture's own palette, the entry of Colors nearest to its colour
-// other than Skipped; Skipped itself when Colors has no other entry.
-std::vector<uint8_t> NearestExcept(graphics::TBitmap& Picture, const gif::TGIFColorMap& Colors, int Skipped) {
-  std::vector<gdi::PALETTEENTRY> Own(256);
-  gdi::GetPaletteEntries(Picture.Palette(), 0, 256, Own.data());
-  std::vector<gdi::XRGB> Others;
-  std::vector<uint8_t> OthersIndex;
-  for (int I = 0; I < Colors.Count(); ++I) {
-    if (I == Skipped) continue;
-    const uint8_t* Triplet = Colors.Data() + static_cast<size_t>(I) * 3;
-    Others.push_back(gdi::MakeXRGB(Triplet[0], Triplet[1], Triplet[2]));
-    OthersIndex.push_back(static_cast<uint8_t>(I));
-  }
-  std::vector<uint8_t> Nearest(256, static_cast<uint8_t>(Skipped));
-  if (Others.empty()) return Nearest;
-  for (size_t I = 0; I < Own.size(); ++I)
-    Nearest[I] = OthersIndex[gdi::NearestIndex(static_cast<uint32_t>(Others.size()), Own[I].peRed, Own[I].peGreen,
-                                               Own[I].peBlue, [&](uint32_t E) { return Others[E]; })];
-  return Nearest;
 }
 
 }  // namespace

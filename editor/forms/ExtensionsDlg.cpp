@@ -466,12 +466,30 @@ void TExtensionsForm::AddButtonClick() {
   FExtensType.NetscapeLoop()->setVisible(FTreeFrameValue == 0);
   FExtensType.CommentRB()->setChecked(true);
   if (FExtensType.exec() != QDialog::Accepted) return;
-  if (FExtensType.GraphContrExt()->isChecked())
-    Project->Extensions()->Add(std::make_unique<gif::TGIFGraphicControlExtension>(Project));
-  else if (FExtensType.NetscapeLoop()->isChecked() && FTreeFrameValue == 0)
-    Project->Extensions()->Add(std::make_unique<gif::TGIFAppExtNSLoop>(Project));
+  const bool Control = FExtensType.GraphContrExt()->isChecked();
+  const bool Loop = !Control && FExtensType.NetscapeLoop()->isChecked() && FTreeFrameValue == 0;
+  // A frame holds one graphic control block, and frame 0 one loop block: a second would
+  // take the place of the first in every reader.
+  gif::TGIFExtensionList& Blocks = *Project->Extensions();
+  for (int E = 0; (Control || Loop) && E < Blocks.Count(); ++E) {
+    const gif::TGIFExtension* Block = Blocks.Extensions(E);
+    if (Control ? dynamic_cast<const gif::TGIFGraphicControlExtension*>(Block) == nullptr
+                : dynamic_cast<const gif::TGIFAppExtNSLoop*>(Block) == nullptr)
+      continue;
+    SelectBlock(FTreeFrameValue, E);
+    const QTreeWidgetItem* Shown = Ui->ExtenTree->currentItem();
+    ui::Dialogs().MessageBox("Frame " + std::to_string(FTreeFrameValue) + " already has its " +
+                                 (Shown ? Shown->text(0).toStdString() : std::string("block")) +
+                                 ", now selected: a frame holds only one.",
+                             "Information", ui::mtInformation, ui::mbOK);
+    return;
+  }
+  if (Control)
+    Blocks.Add(std::make_unique<gif::TGIFGraphicControlExtension>(Project));
+  else if (Loop)
+    Blocks.Add(std::make_unique<gif::TGIFAppExtNSLoop>(Project));
   else
-    Project->Extensions()->Add(std::make_unique<gif::TGIFCommentExtension>(Project));
+    Blocks.Add(std::make_unique<gif::TGIFCommentExtension>(Project));
   ProjectChanged();
 }
 

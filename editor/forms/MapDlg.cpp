@@ -244,18 +244,19 @@ void TMapForm::InsertButtonClick() {
     RebuildLists(Before);
     if (Project->Frames().Count() > Before) FMain.SetModified(true);
   };
+  // Every file that can be read is added; those that cannot are named together after.
+  std::string Refused;
   for (const std::string& File : OpenDialog.Files()) {
     try {
       graphics::TBitmap Bitmap;
       LoadPictureBitmap(File, Bitmap);
       Project->AddFrame(&Bitmap);
     } catch (const std::exception& Error) {
-      // What was added before the bad file stays, and the lists show it.
-      Finish();
-      throw base::Exception("Cannot add the picture " + File + ":\n" + Error.what());
+      Refused += (Refused.empty() ? "" : "\n\n") + ("Cannot add the picture " + File + ":\n" + Error.what());
     }
   }
   Finish();
+  if (!Refused.empty()) throw base::Exception(Refused);
 }
 
 void TMapForm::DelButtonClick() {

@@ -70,6 +70,8 @@ void TRotationEffectForm::OkButtonClick() {
     return;
   }
 
+  const gif::TGIFSubImage& Original = *Project->Frames().SubImages(Source);
+  const uint16_t Left = Original.Left(), Top = Original.Top();
   ui::THourGlass Busy;
   Preview.SetFrameIndex(Source);
   bool Changed = false;
@@ -93,6 +95,9 @@ void TRotationEffectForm::OkButtonClick() {
       ShowStatus("Save frame:" + std::to_string(Pass));
       Preview.SetFrameIndex(Target);
       Changed = true;
+      // The copy lies where its source lies, whatever place the target had: a later
+      // frame of a file is often offset, and the copy has the source's size.
+      Project->Frames().SubImages(Target)->SetBounds(Left, Top, 0, 0);
       FMain.LoadExchangeBitmap();
     }
   } catch (...) {

@@ -300,7 +300,7 @@ bool TGIFWizardForm::CheckBuild(graphics::TBitmap& Background, bool& HasBackgrou
     if (Answer == ui::mrCancel) return false;
     if (Answer == ui::mrYes) {
       try {
-        if (!FMain.SaveButtonClick()) return false;
+        if (!FMain.SaveButtonClick(true)) return false;
       } catch (...) {
         ui::HandleException();
         return false;

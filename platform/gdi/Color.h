@@ -1,6 +1,6 @@
 // Colour values of the drawing calls: 0x00BBGGRR, with the top byte telling how the
-// colour is meant (an RGB value, an index into the DC's palette, or an RGB value to be
-// matched in that palette).
+// colour is meant (an RGB value, an index into the DC's palette, an RGB value to be
+// matched in that palette, or an entry of the selected bitmap's own colour table).
 #pragma once
 
 #include <cstdint>
@@ -23,5 +23,9 @@ constexpr COLORREF PALETTEINDEX(uint16_t Index) { return 0x01000000 | Index; }
 // An RGB value matched against the DC's palette; on this true-colour device it is the
 // RGB value itself.
 constexpr COLORREF PALETTERGB(uint8_t Red, uint8_t Green, uint8_t Blue) { return 0x02000000 | RGB(Red, Green, Blue); }
+// Entry Index of the colour table of the indexed bitmap selected into the DC: drawing
+// stores Index itself, even where an earlier entry has the same colour.
+constexpr COLORREF DIBINDEX(uint8_t Index) { return 0x10FF0000 | Index; }
+constexpr bool IsDIBIndex(COLORREF Color) { return (Color >> 16) == 0x10FF; }
 
 }  // namespace gdi

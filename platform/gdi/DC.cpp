@@ -59,7 +59,17 @@ XRGB DCObject::Resolve(COLORREF Color) const {
     const PALETTEENTRY& E = Palette->Entries[Index];
     return MakeXRGB(E.peRed, E.peGreen, E.peBlue);
   }
+  if (IsDIBIndex(Color)) {
+    if (Bitmap == nullptr) return 0;
+    const Surface Pixels = Bitmap->View();
+    return ColorOfValue(Pixels, Color & 0xFF);
+  }
   return XRGBOf(Color & 0xFFFFFF);
+}
+
+uint32_t DCObject::StoredValue(const Surface& Pixels, COLORREF Color) const {
+  if (IsDIBIndex(Color) && Pixels.Indexed() && (Color & 0xFF) < Pixels.ColorCount) return Color & 0xFF;
+  return ValueOfColor(Pixels, Resolve(Color));
 }
 
 HDC CreateCompatibleDC(HDC DC) {

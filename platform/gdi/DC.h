@@ -52,9 +52,12 @@ class DCObject : public GdiObject {
   COLORREF BkColor = RGB(255, 255, 255);
   int StretchBltMode = BLACKONWHITE;
 
-  // The colour a COLORREF stands for here; a palette index past the palette's end is
+  // The colour a COLORREF stands for here; a palette or table index past its end is
   // black.
   XRGB Resolve(COLORREF Color) const;
+  // The value Color stores in Pixels, a view of the selected bitmap: a DIBINDEX within
+  // its table as it is, anything else the nearest value of the colour it stands for.
+  uint32_t StoredValue(const Surface& Pixels, COLORREF Color) const;
 };
 
 // Windows are not GDI objects here; only the screen (0) has a DC.

@@ -44,9 +44,9 @@ void Paint(const DCObject& DC, const PixelSet& Pixels, const Ink& With) {
   if (Pixels.Empty() || With.Mode < R2_BLACK || With.Mode > R2_WHITE) return;
   const Surface Target = DC.Bitmap->View();
   const uint32_t Bits = ColorBitsOf(Target);
-  const uint32_t Fore = ValueOfColor(Target, DC.Resolve(With.Color));
+  const uint32_t Fore = DC.StoredValue(Target, With.Color);
   const bool HasBack = With.Background.has_value();
-  const uint32_t Back = HasBack ? ValueOfColor(Target, DC.Resolve(*With.Background)) : 0;
+  const uint32_t Back = HasBack ? DC.StoredValue(Target, *With.Background) : 0;
   std::vector<uint32_t> Row;
   for (const PixelRun& Run : Pixels.Runs()) {
     const int32_t Count = Run.Right - Run.Left;

@@ -24,7 +24,7 @@ COLORREF GetPixel(HDC DC, int32_t X, int32_t Y) {
 COLORREF SetPixel(HDC DC, int32_t X, int32_t Y, COLORREF Color) {
   if (!Inside(DC, X, Y)) return CLR_INVALID;
   const Surface Pixels = DC->Bitmap->View();
-  const uint32_t Value = ValueOfColor(Pixels, DC->Resolve(Color));
+  const uint32_t Value = DC->StoredValue(Pixels, Color);
   WritePixels(Pixels, X, Y, 1, &Value);
   return ColorRefOf(ColorOfValue(Pixels, Value));
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -672,6 +673,101 @@ TEST_F(ClientTest, SaveCurrentFrameStoresTheDrawingWithItsTimingIntoThePreview) 
   gif::TGIFSubImage& Shown = *Main().Preview()->PreviewGif()->Frames().SubImages(0);
   EXPECT_EQ(Shown.Pixels(10, 3), 0);
   EXPECT_EQ(Shown.GraphicControlExtension()->Delay(), Delay);
+}
+
+// Another program's frame: a red circle under the table red, black, black being the
+// transparent entry. Everything drawn in black (a paste, the pen, a rectangle, a fill
+// of the rest of the circle) shows as opaque black in other readers, not as holes.
+TEST_F(ClientTest, BlackDrawnOnAFrameWhoseTransparentEntryIsBlackStaysOpaque) {
+  const QString Original = QString(std::getenv("ANIMORA_TEST_DATA")) + "/gif/black-is-transparent.gif";
+  ASSERT_TRUE(QFile::copy(Original, QString::fromStdString(InStart("black.gif"))));
+  editor::TGiffer& Giffer = Shown({"black.gif"});
+  Giffer.Preview()->Button("EditButton")->click();
+  auto& Form = *dynamic_cast<editor::TGifClientForm*>(Giffer.FrameEditor());
+  editortest::RunPosted();
+  std::vector<bool> Drawn(30 * 20);
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 30; ++X) Drawn[static_cast<size_t>(Y * 30 + X)] = IndexAt(Form.Picture(), X, Y) == 0;
+  {
+    TScriptedDialogs Dialogs({uitest::ChooseColor(0x000000), uitest::ChooseColor(0x000000)});
+    Form.findChild<QToolButton*>("ChangePenColor")->click();
+    Form.findChild<QToolButton*>("ChangeBrushColor")->click();
+  }
+  // A black picture over the transparent corner.
+  PutOnClipboard(2, 2, Qt::black);
+  Command("Paste1");
+  Tool("PenButton");
+  for (int Y = 0; Y < 2; ++Y)
+    for (int X = 0; X < 2; ++X) Drawn[static_cast<size_t>(Y * 30 + X)] = true;
+  Click(Form, {12, 10});
+  Tool("QuadButton");
+  Drag(Form, {15, 7}, {{16, 8}}, {18, 10});
+  Drawn[10 * 30 + 12] = true;
+  for (int Y = 7; Y < 10; ++Y)
+    for (int X = 15; X < 18; ++X) Drawn[static_cast<size_t>(Y * 30 + X)] = true;
+  Tool("FillButton");
+  Click(Form, {15, 14});
+  Main().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Form.parentWidget()));
+  Command("SaveFrame");
+  {
+    TScriptedDialogs Dialogs({uitest::SaveAs(InStart("drawn.gif"))});
+    Command("Saveas1");
+    ASSERT_TRUE(Dialogs.Done());
+  }
+  // Alpha, red, green, blue of every pixel of frame 0 as ImageMagick composes it.
+  const std::string Pixels = editortest::PeerOutput(
+      "convert", {QString::fromStdString(InStart("drawn.gif")) + "[0]", "-depth", "8", "rgba:-"});
+  ASSERT_EQ(Pixels.size(), 30u * 20 * 4);
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 30; ++X) {
+      const auto* Pixel = reinterpret_cast<const uint8_t*>(Pixels.data()) + (Y * 30 + X) * 4;
+      const bool Shown = Drawn[static_cast<size_t>(Y * 30 + X)];
+      EXPECT_EQ(Pixel[3], Shown ? 255 : 0) << X << "," << Y;
+      if (Shown) {
+        EXPECT_EQ(Pixel[0] | Pixel[1] | Pixel[2], 0) << X << "," << Y;
+      }
+    }
+}
+
+// A colour whose nearest entry is the transparent one becomes an entry of its own
+// while the table has room, and takes its nearest other entry when it has none.
+TEST_F(ClientTest, APenColourNearestTheTransparentEntryNeverTakesIt) {
+  std::vector<base::TColor> Full;
+  for (int Index = 0; Index < 256; ++Index) Full.push_back(Index == TransparentIndex ? 0x00FFFF : Index);
+  struct {
+    std::vector<base::TColor> Table;
+    base::TColor Pen;
+    bool Added;  // else entry 255, (255, 0, 0), nearest after yellow
+  } const Cases[] = {
+      {{std::begin(Colors), std::end(Colors)}, 0x808080, true},  // the transparent entry's own colour
+      {{std::begin(Colors), std::end(Colors)}, 0x7F8081, true},
+      {Full, 0xFFFFFF, false},  // yellow is nearer to white than (255, 0, 0)
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Pen);
+    editor::TGifClientForm& Form = Open(Case.Table);
+    // The file's table, padded to a power of two.
+    const int Entries = Main().FGif()->Frames().SubImages(0)->ActiveColorMap()->Count();
+    const uint8_t Index = static_cast<uint8_t>(Case.Added ? Entries : 255);
+    {
+      TScriptedDialogs Dialogs({uitest::ChooseColor(Case.Pen)});
+      Form.findChild<QToolButton*>("ChangePenColor")->click();
+    }
+    Tool("PenButton");
+    Click(Form, {10, 3});
+    Click(Form, {11, 3});
+    Main().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Form.parentWidget()));
+    Command("SaveFrame");
+    gif::TGIFSubImage& Stored = *Main().FGif()->Frames().SubImages(0);
+    EXPECT_EQ(Stored.Pixels(10, 3), Index);
+    EXPECT_EQ(Stored.Pixels(11, 3), Index);
+    EXPECT_EQ(Stored.ActiveColorMap()->Count(), Case.Added ? Entries + 1 : 256);
+    EXPECT_EQ(Stored.ActiveColorMap()->Colors(Index), Case.Added ? Case.Pen : 255);
+    EXPECT_EQ(Stored.GraphicControlExtension()->TransparentColor(), TransparentIndex);
+    EXPECT_EQ(Stored.Pixels(0, 0), PatternAt(0, 0));
+    Form.Discard();
+    Giffer.reset();
+  }
 }
 
 struct CloseCase {

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -361,13 +360,12 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   bool LoopOffered = true;
   WhenModal<editor::TExtensType>([&](editor::TExtensType& Dialog) {
     LoopOffered = !Dialog.NetscapeLoop()->isHidden();
-    Dialog.GraphContrExt()->setChecked(true);
     Dialog.findChild<QPushButton*>("OkButton")->click();
   });
   Form.AddButtonClick();
   EXPECT_FALSE(LoopOffered);
   EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 3);
-  EXPECT_EQ(Node(Form, 1, 2)->text(0), "Graphic Control Extension");
+  EXPECT_EQ(Node(Form, 1, 2)->text(0), "Comment Extension");
 
   Select(Form, 1, 0);
   {
@@ -380,6 +378,46 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Are you sure that you want delete this extension?");
   EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 2);
   EXPECT_EQ(Node(Form, 1, 0)->text(0), "Graphic Control Extension");
+}
+
+// A frame holds one graphic control block and frame 0 one loop block: Add of a kind the
+// frame has selects the block it has and says so, and the saved file keeps its values.
+TEST_F(ExtensionsTest, AddOfAKindTheFrameHoldsSelectsTheBlockItHas) {
+  editor::TExtensionsForm& Form = Open();
+  auto Add = [&](int Frame, QRadioButton* (editor::TExtensType::*Kind)() const) {
+    Select(Form, Frame, -1);
+    WhenModal<editor::TExtensType>([Kind](editor::TExtensType& Dialog) {
+      (Dialog.*Kind)()->setChecked(true);
+      Dialog.findChild<QPushButton*>("OkButton")->click();
+    });
+    Form.AddButtonClick();
+  };
+  Add(0, &editor::TExtensType::NetscapeLoop);
+  ASSERT_EQ(Node(Form, 0, 1)->text(0), "Netscape Loop Extension");
+  struct {
+    int Frame;
+    QRadioButton* (editor::TExtensType::*Kind)() const;
+    int Selected;
+    const char* Name;
+  } const Cases[] = {{0, &editor::TExtensType::NetscapeLoop, 1, "Netscape Loop Extension"},
+                     {0, &editor::TExtensType::GraphContrExt, 0, "Graphic Control Extension"},
+                     {1, &editor::TExtensType::GraphContrExt, 1, "Graphic Control Extension"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const int Count = Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count();
+    TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+    Add(Case.Frame, Case.Kind);
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Frame " + std::to_string(Case.Frame) + " already has its " +
+                                                          Case.Name + ", now selected: a frame holds only one.");
+    EXPECT_EQ(Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count(), Count);
+    EXPECT_EQ(Form.ExtenTree()->currentItem(), Node(Form, Case.Frame, Case.Selected));
+  }
+  ASSERT_TRUE(Giffer->SaveButtonClick());
+  const auto Read = ReadWithGiflib(InStart("ext.gif"));
+  ASSERT_EQ(Read.size(), 2u);
+  EXPECT_EQ(Read[0].LoopBlocks, 1);
+  EXPECT_EQ(Read[1].Delay, 10);
 }
 
 TEST_F(ExtensionsTest, AnAddedCommentKeepsItsPlaceAndIsSavedOnceItHasText) {
@@ -511,21 +549,14 @@ struct TPeerComments {
   std::string Gifsicle, Magick, Giflib;
 };
 
-std::string PeerOutput(const QString& Program, const QStringList& Arguments) {
-  QProcess Peer;
-  Peer.start(Program, Arguments);
-  EXPECT_TRUE(Peer.waitForFinished(60000)) << Program.toStdString();
-  EXPECT_EQ(Peer.exitCode(), 0) << Peer.readAllStandardError().toStdString();
-  return Peer.readAllStandardOutput().toStdString();
-}
-
 TPeerComments PeerComments(const std::string& FileName, int Frame) {
   TPeerComments Result;
   // gifsicle shows a line feed as \n.
-  const std::string Info = PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
+  const std::string Info = editortest::PeerOutput("gifsicle", {"--info", QString::fromStdString(FileName)});
   const size_t Start = Info.find("comment ");
   if (Start != std::string::npos) Result.Gifsicle = Info.substr(Start + 8, Info.find('\n', Start) - Start - 8);
-  Result.Magick = PeerOutput("identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
+  Result.Magick = editortest::PeerOutput(
+      "identify", {"-format", "%c", QString::fromStdString(FileName) + "[" + QString::number(Frame) + "]"});
   const std::vector<TGiflibFrame> Frames = ReadWithGiflib(FileName);
   for (const std::string& Block : Frames.at(static_cast<size_t>(Frame)).Comments) Result.Giflib += Block;
   return Result;
@@ -548,7 +579,7 @@ void WriteProjectWithComment(const std::string& FileName, const std::string& Blo
 TEST_F(ExtensionsTest, CommentLineBreaksReachOtherProgramsAndComeBack) {
   // gifsicle writes a line feed inside one sub-block.
   WriteProject(InStart("plain.gif"));
-  PeerOutput("gifsicle", {"--comment", "alpha\nbeta", QString::fromStdString(InStart("plain.gif")), "-o",
+  editortest::PeerOutput("gifsicle", {"--comment", "alpha\nbeta", QString::fromStdString(InStart("plain.gif")), "-o",
                           QString::fromStdString(InStart("peer.gif"))});
   ASSERT_EQ(PeerComments(InStart("peer.gif"), 0).Magick, "alpha\nbeta");
   editor::TGiffer& Main = Shown({"peer.gif"});

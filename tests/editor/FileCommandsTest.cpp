@@ -132,7 +132,10 @@ TEST_F(FileCommandsTest, TheDialogsOfferTheirFilters) {
   }
   ASSERT_TRUE(Dialogs.Done());
   const char* Filters[] = {editor::OpenFilter, editor::SaveFilter, editor::ExportFilter, editor::ImportFilter};
-  for (size_t Index = 0; Index < 4; ++Index) EXPECT_EQ(Dialogs.Calls()[Index].Filter, Filters[Index]);
+  for (size_t Index = 0; Index < 4; ++Index) {
+    EXPECT_EQ(Dialogs.Calls()[Index].Filter, Filters[Index]);
+    EXPECT_EQ(editortest::RepeatedPatterns(Filters[Index]), std::vector<std::string>{}) << Filters[Index];
+  }
   EXPECT_EQ(Dialogs.Calls()[1].FileName, InStart("clip.gif"));
   // Only the import shows the picture it is about to take.
   for (size_t Index = 0; Index < 4; ++Index) EXPECT_EQ(Dialogs.Calls()[Index].PicturePreview, Index == 3) << Index;
@@ -211,18 +214,20 @@ TEST_P(PartialSaveQuestion, YesGoesOnOnlyWhenNothingIsLeftUnsaved) {
   Giffer.SetModified(true);
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart(Case.File))));
   TScriptedDialogs Dialogs;
+  if (!Case.Closing) Dialogs.Then(uitest::OpenFiles({InStart("other.gif")}));
+  Dialogs.Then(uitest::Press(ui::mrYes));
+  // Why the command goes no further.
+  if (!Case.GoesOn) Dialogs.Then(uitest::Press(ui::mrOk));
+  if (std::string(Case.File).ends_with(".jpg")) AcceptJPEGOptions();
   if (Case.Closing) {
-    Dialogs.Then(uitest::Press(ui::mrYes));
-    if (std::string(Case.File).ends_with(".jpg")) AcceptJPEGOptions();
     EXPECT_EQ(Giffer.close(), Case.GoesOn);
   } else {
-    Dialogs.Then(uitest::OpenFiles({InStart("other.gif")}));
-    Dialogs.Then(uitest::Press(ui::mrYes));
-    if (std::string(Case.File).ends_with(".jpg")) AcceptJPEGOptions();
     Giffer.Action("OpenButton")->trigger();
   }
   ASSERT_TRUE(Dialogs.Done());
-  EXPECT_EQ(editortest::Messages(Dialogs).back().first, "Save changes?");
+  const auto Messages = editortest::Messages(Dialogs);
+  ASSERT_EQ(Messages.size(), Case.GoesOn ? 1u : 2u);
+  EXPECT_EQ(Messages[0].first, "Save changes?");
   EXPECT_TRUE(QFile::exists(QString::fromStdString(InStart(Case.File)))) << "Yes saved what it could";
   if (Case.GoesOn) {
     if (!Case.Closing) {
@@ -236,8 +241,10 @@ TEST_P(PartialSaveQuestion, YesGoesOnOnlyWhenNothingIsLeftUnsaved) {
   ASSERT_NE(Giffer.FGif(), nullptr);
   EXPECT_EQ(Giffer.FGif()->Frames().Count(), Case.Frames);
   EXPECT_FALSE(Settings.Store.ValueExists(ui::OptionSection, "WinState")) << "the close went no further";
-  EXPECT_EQ(Giffer.StatusPanel(0)->text().toStdString(),
-            std::string("Only the current frame is saved in ") + Case.File + "; save as GIF to keep every frame.");
+  const std::string Partial =
+      std::string("Only the current frame is saved in ") + Case.File + "; save as GIF to keep every frame.";
+  EXPECT_EQ(Giffer.StatusPanel(0)->text().toStdString(), Partial);
+  EXPECT_EQ(Messages[1].first, Partial + "\nThe project stays open, so no frame is lost.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +266,8 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
       {"JPEG options cancelled", "five.jpg", true, nullptr},
       {"AVI refused", "missing/five.avi", false, "Failed to create AVI file"},
       {"failed write", "missing/five.gif", false, ""},
+      {"a type not written", "five.png", false,
+       "five.png cannot be saved: the types written are *.gif, *.jpg, *.jpeg, *.bmp and *.avi."},
   };
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Opened("clip.gif");

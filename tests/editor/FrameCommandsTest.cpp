@@ -438,6 +438,48 @@ TEST_F(FrameCommandsTest, TheOptimizerReducesEveryFrameAndKeepsTransparency) {
   EXPECT_EQ(Main.OptimizerForm(), nullptr);
 }
 
+// What other programs show of a GIF: ImageMagick's composed frames (a transparent pixel
+// shows no colour), its delays, and gifsicle's loop count.
+std::string PeerView(const std::string& FileName) {
+  const QString File = QString::fromStdString(FileName);
+  std::string Pixels = editortest::PeerOutput("convert", {File, "-coalesce", "-depth", "8", "rgba:-"});
+  for (size_t At = 0; At + 3 < Pixels.size(); At += 4)
+    if (Pixels[At + 3] == 0) Pixels.replace(At, 3, 3, '\0');
+  const std::string Info = editortest::PeerOutput("gifsicle", {"--info", File});
+  const size_t Loop = Info.find("loop ");
+  return editortest::PeerOutput("identify", {"-format", "%T ", File}) + "|" +
+         (Loop == std::string::npos ? std::string() : Info.substr(Loop, Info.find('\n', Loop) - Loop)) + "|" + Pixels;
+}
+
+// Colour method "None" keeps every pixel: black beside a transparent entry stays black,
+// and what other programs show is the same before and after, on another program's file
+// and on an ffmpeg GIF of offset frames.
+TEST_F(FrameCommandsTest, TheOptimizerWithoutAColourMethodKeepsWhatEveryFrameShows) {
+  const QString Repro = QString(std::getenv("ANIMORA_TEST_DATA")) + "/gif/optimize-none-black.gif";
+  ASSERT_TRUE(QFile::copy(Repro, QString::fromStdString(InStart("square.gif"))));
+  editortest::PeerOutput("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10", "-t", "0.4",
+                                    QString::fromStdString(InStart("clip.gif"))});
+  for (const char* Name : {"square.gif", "clip.gif"}) {
+    SCOPED_TRACE(Name);
+    const std::string Before = PeerView(InStart(Name));
+    editor::TGiffer& Main = Shown({Name});
+    Main.Action("OptimizeButton")->trigger();
+    editor::TOptimizerForm& Form = *Main.OptimizerForm();
+    Form.RadioButton("NoneColor")->click();
+    {
+      TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+      Form.ToolButton("ToolButton1")->click();
+      ASSERT_TRUE(Dialogs.Done());
+    }
+    const std::string Saved = InStart(std::string("optimized-") + Name);
+    TScriptedDialogs Dialogs({uitest::SaveAs(Saved)});
+    Main.Action("Saveas1")->trigger();
+    ASSERT_TRUE(Dialogs.Done());
+    EXPECT_TRUE(PeerView(Saved) == Before);
+    Giffer.reset();
+  }
+}
+
 TEST_F(FrameCommandsTest, TheOptimizerMirrorsTheProjectAndCanWorkOnOneFrame) {
   editor::TGiffer& Main = Open(2);
   Main.FGif()->SetReductionMethod(gif::rdQuantize);

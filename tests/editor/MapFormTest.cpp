@@ -267,6 +267,7 @@ TEST_F(MapFormTest, TheOpenDialogTakesSeveralPicturesWithAPreview) {
   Form.Button("InsertButton")->click();
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(Dialogs.Calls()[0].Filter, editor::MapOpenFilter);
+  EXPECT_EQ(editortest::RepeatedPatterns(Dialogs.Calls()[0].Filter), std::vector<std::string>{});
   EXPECT_TRUE(Dialogs.Calls()[0].AllowMultiSelect);
   EXPECT_TRUE(Dialogs.Calls()[0].PicturePreview);
   // A GIF comes as its first frame on its logical screen.
@@ -274,22 +275,32 @@ TEST_F(MapFormTest, TheOpenDialogTakesSeveralPicturesWithAPreview) {
   EXPECT_TRUE(Giffer->Modified());
 }
 
-TEST_F(MapFormTest, AFileThatFailsIsNamedAndWhatCameBeforeItStays) {
+// Every file that can be read is added in order; those that cannot (damaged, empty, of
+// a type the program does not read) are all named in one message.
+TEST_F(MapFormTest, EveryFileThatCannotBeReadIsNamedAndTheOthersAreAdded) {
   editor::TMapForm& Form = Wizard(2);
   WriteBMP(InStart("seven.bmp"), 7, 3);
-  QFile Bad(QString::fromStdString(InStart("bad.bmp")));
-  ASSERT_TRUE(Bad.open(QIODevice::WriteOnly));
-  Bad.write("BM not a bitmap");
-  Bad.close();
+  for (const auto& [Name, Bytes] : {std::pair{"bad.bmp", "BM not a bitmap"}, std::pair{"empty.bmp", ""}}) {
+    QFile File(QString::fromStdString(InStart(Name)));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+  }
+  for (const char* Name : {"red.png", "red.jpg"})
+    editortest::PeerOutput("convert", {"-size", "5x3", "xc:red", QString::fromStdString(InStart(Name))});
   WriteBMP(InStart("nine.bmp"), 9, 3);
-  TScriptedDialogs Dialogs({uitest::OpenFiles({InStart("seven.bmp"), InStart("bad.bmp"), InStart("nine.bmp")}),
+  TScriptedDialogs Dialogs({uitest::OpenFiles({InStart("seven.bmp"), InStart("bad.bmp"), InStart("red.png"),
+                                               InStart("empty.bmp"), InStart("red.jpg"), InStart("nine.bmp")}),
                             uitest::Press(ui::mrOk)});
   Form.Button("InsertButton")->click();
   ASSERT_TRUE(Dialogs.Done());
-  EXPECT_NE(Dialogs.Calls().back().Text.find(InStart("bad.bmp")), std::string::npos) << Dialogs.Calls().back().Text;
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 7}));
-  EXPECT_EQ(Picker(Form).count(), 3);
-  EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 3);
+  const std::string& Text = Dialogs.Calls().back().Text;
+  for (const char* Name : {"bad.bmp", "red.png", "empty.bmp"})
+    EXPECT_NE(Text.find(InStart(Name)), std::string::npos) << Text;
+  for (const char* Name : {"seven.bmp", "red.jpg", "nine.bmp"})
+    EXPECT_EQ(Text.find(InStart(Name)), std::string::npos) << Text;
+  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 7, 5, 9}));
+  EXPECT_EQ(Picker(Form).count(), 5);
+  EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 5);
   EXPECT_TRUE(Giffer->Modified());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

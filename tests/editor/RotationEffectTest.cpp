@@ -203,3 +203,31 @@ TEST_F(RotationEffectTest, AnExchangeFileThatCannotBeWrittenChangesNothing) {
   ExpectFrame(0, RightHalf);
   EXPECT_FALSE(Giffer->Modified());
 }
+
+// ffmpeg crops later frames to what changes ("200x149 at 0,1"): the copies of frame 1
+// written over them lie where frame 1 lies, so the saved screen stays 200 x 150.
+TEST_F(RotationEffectTest, CopiesTakeTheSourcesPlaceOverOffsetFrames) {
+  editortest::PeerOutput("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=200x150:rate=10", "-t", "0.4",
+                                    QString::fromStdString(InStart("clip.gif"))});
+  editor::TGiffer& Main = Shown({"clip.gif"});
+  ASSERT_EQ(Main.FGif()->Frames().Count(), 4);
+  ASSERT_NE(Main.FGif()->Frames().SubImages(3)->Top(), 0);
+  editor::TRotationEffectForm& Form = *Main.Forms().RotationEffectForm;
+  // Four turns of frame 1: over frames 2 to 4, and one frame more.
+  Set(Form, "1", "4");
+  Form.OkButtonClick();
+  ASSERT_EQ(Main.FGif()->Frames().Count(), 5);
+  for (int Index = 1; Index < 5; ++Index) {
+    const gif::TGIFSubImage& Copy = *Main.FGif()->Frames().SubImages(Index);
+    EXPECT_EQ(base::Bounds(Copy.Left(), Copy.Top(), Copy.Width(), Copy.Height()), base::Bounds(0, 0, 200, 150))
+        << Index;
+  }
+  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("turned.gif"))});
+  Main.Action("Saveas1")->trigger();
+  ASSERT_TRUE(Dialogs.Done());
+  // The page size ImageMagick reads for each frame.
+  std::string Screens;
+  for (int Index = 0; Index < 5; ++Index) Screens += "200 150\n";
+  EXPECT_EQ(editortest::PeerOutput("identify", {"-format", "%W %H\n", QString::fromStdString(InStart("turned.gif"))}),
+            Screens);
+}

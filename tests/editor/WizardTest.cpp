@@ -301,9 +301,10 @@ TEST_F(WizardTest, YesToASaveThatLeavesFramesUnsavedKeepsTheOpenProject) {
   ASSERT_TRUE(Giffer->Modified()) << "one of two frames went into old.bmp";
   Start();
   Set("BackGroundEdit", "");
-  TScriptedDialogs Dialogs({uitest::Press(ui::mrYes)});
+  TScriptedDialogs Dialogs({uitest::Press(ui::mrYes), uitest::Press(ui::mrOk)});
   Build();
   EXPECT_TRUE(Dialogs.Done());
+  EXPECT_EQ(editortest::Messages(Dialogs).back().first.rfind("Only the current frame is saved in old.bmp", 0), 0u);
   EXPECT_EQ(Giffer->FGif(), Old);
   EXPECT_EQ(Old->Frames().Count(), 2);
   EXPECT_EQ(Giffer->FFileName(), InStart("old.bmp"));

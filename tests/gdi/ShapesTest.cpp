@@ -245,3 +245,20 @@ TEST(Shapes, DrawingNeedsABitmapAndStaysInsideIt) {
   }
   EXPECT_EQ(CountOf(C, RGB(255, 0, 0)), 100);
 }
+
+// Entries 0 and 2 are both black: a colour finds entry 0, DIBINDEX(2) stores 2 itself.
+TEST(Shapes, ADIBIndexDrawsItsOwnEntryWhereAnEarlierOneHasItsColour) {
+  Canvas C(Indexed("8", 8, {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}}), 8, 8);
+  Selected Pen(C.DC, CreatePen(PS_SOLID, 1, DIBINDEX(2)));
+  Selected Brush(C.DC, CreateSolidBrush(DIBINDEX(2)));
+  ASSERT_TRUE(Rectangle(C.DC, 0, 0, 4, 4));
+  EXPECT_EQ(C.Value(0, 0), 2u);
+  EXPECT_EQ(C.Value(2, 2), 2u);
+  EXPECT_EQ(SetPixel(C.DC, 6, 6, DIBINDEX(2)), RGB(0, 0, 0));
+  EXPECT_EQ(C.Value(6, 6), 2u);
+  EXPECT_EQ(SetPixel(C.DC, 7, 7, RGB(0, 0, 0)), RGB(0, 0, 0));
+  EXPECT_EQ(C.Value(7, 7), 0u);
+  // Past the table it is black, matched as a colour.
+  SetPixel(C.DC, 5, 5, DIBINDEX(9));
+  EXPECT_EQ(C.Value(5, 5), 0u);
+}
