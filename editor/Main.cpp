@@ -303,6 +303,7 @@ void TGiffer::BindOpenWizForm() {
 void TGiffer::FormCreate() {
   gif::GIFLibraryDefaults().DrawFlags |= gif::dfUnbuffered;
   FStartDirValue = QDir::currentPath().toStdString();
+  FDataDirValue = FStore.DataFolder();
   EnableEditTools(false);
   // Nothing is open yet, so nothing is unsaved.
   SetModified(false);
@@ -333,7 +334,7 @@ void TGiffer::FormShow() {
   }
   UpdatePasteEnabled();
   TRecentProjects Stored;
-  Stored.LoadFromFile(RecentProjectsFileName(FStartDirValue));
+  Stored.LoadFromFile(RecentProjectsFileName(FDataDirValue));
   for (const std::string& Path : Stored.Items()) AddRecentFile(Path);
   TOpenWizForm& Chooser = *FForms->OpenWizForm;
   Chooser.ShowNextTime()->setChecked(FSettings.ReadBool(option::ShowOpenWiz));
@@ -377,7 +378,7 @@ bool TGiffer::FormClose() {
   return true;
 }
 
-void TGiffer::WriteRecentFile() { FRecent.SaveToFile(RecentProjectsFileName(FStartDirValue)); }
+void TGiffer::WriteRecentFile() { FRecent.SaveToFile(RecentProjectsFileName(FDataDirValue)); }
 
 void TGiffer::resizeEvent(QResizeEvent* Event) {
   QMainWindow::resizeEvent(Event);
@@ -622,7 +623,7 @@ void TGiffer::CloseChildWindow(QWidget* Form) {
 void TGiffer::CloseFrameOptionForm() { CloseChildWindow(FFrameOptionForm); }
 
 void TGiffer::Help2Click() {
-  if (!FHelpForm) FHelpForm = new THelpForm(FStartDirValue, *FPrinter);
+  if (!FHelpForm) FHelpForm = new THelpForm(plexor::ProgramFolder(), *FPrinter);
   ShowChildWindow(FHelpForm);
 }
 
@@ -682,15 +683,15 @@ void TGiffer::Frameoption1Click() { FPreview->OptionButtonClick(); }
 void TGiffer::ScanButtonClick() {
   // Nothing to scan into is found out before the scan, not after it.
   CurrentFrame();
-  if (FPlexor.Scan(this, FStartDirValue) == 1) LoadExchangeBitmap();
+  if (FPlexor.Scan(this, FDataDirValue) == 1) LoadExchangeBitmap();
 }
 
 void TGiffer::Rotation1Click() { FForms->RotationEffectForm->exec(); }
 void TGiffer::Cutwizard1Click() {
   graphics::TBitmap* Bitmap = CurrentFrame().GetBitmap();
   if (!Bitmap) throw base::EInvalidOperation("The current frame is empty.");
-  WriteExchangeFile(FStartDirValue, *Bitmap);
-  FPlexor.CutWizard(this, FStartDirValue);
+  WriteExchangeFile(FDataDirValue, *Bitmap);
+  FPlexor.CutWizard(this, FDataDirValue);
 }
 
 void TGiffer::KeepOnScreen() {

@@ -112,7 +112,10 @@ class TGiffer : public QMainWindow {
   gif::TGIFImage* FGif() const { return FGifImage.get(); }
   int FProjectOpen() const { return FProjectOpenFlag; }
   const std::string& FFileName() const { return FFileNameValue; }
+  // The folder the program was started from, where the file dialogs open first.
   const std::string& FStartDir() const { return FStartDirValue; }
+  // The user's data folder, where File.dat and gif.dat live.
+  const std::string& FDataDir() const { return FDataDirValue; }
   // The modified flag: the Save button's enabled state.
   bool Modified() const;
   void SetModified(bool Value);
@@ -199,7 +202,7 @@ class TGiffer : public QMainWindow {
   // options were cancelled, or when a BMP or JPEG name took only the current frame of
   // several (the status bar then says so).
   bool SaveButtonClick();
-  // gif.dat of the start folder into the current frame.
+  // gif.dat of the data folder into the current frame.
   void LoadExchangeBitmap();
   // The first video stream of an AVI file as a new animation, the project untouched.
   std::unique_ptr<gif::TGIFImage> ImportAvi(const std::string& FileName);
@@ -342,6 +345,7 @@ class TGiffer : public QMainWindow {
   int FProjectOpenFlag = 0;
   std::string FFileNameValue;
   std::string FStartDirValue;
+  std::string FDataDirValue;
   std::vector<std::string> FArguments;
   TRecentProjects FRecent;
   TFrameEditorLink* FFrameEditor = nullptr;

@@ -103,9 +103,7 @@ TForm1::TForm1(ui::TSettingsStore& Settings, std::unique_ptr<ui::TShell> Shell, 
 
 TForm1::~TForm1() = default;
 
-std::string TForm1::DefaultFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Veltrane/Animora";
-}
+std::string TForm1::DefaultFolder() { return ui::UserDataFolder(); }
 
 void TForm1::FormShow() {
   FInstalled = false;

@@ -195,7 +195,7 @@ TEST_P(CloseQuestion, FollowsTheAnswer) {
     // The layout and the recent list are written, the closed project last.
     EXPECT_TRUE(Settings.Store.ValueExists(ui::OptionSection, "WinState"));
     editor::TRecentProjects Recent;
-    Recent.LoadFromFile(editor::RecentProjectsFileName(Start.Path()));
+    Recent.LoadFromFile(editor::RecentProjectsFileName(Settings.Folder.Path()));
     EXPECT_EQ(Recent.Items(), std::vector<std::string>{InStart("clip.gif")});
   } else {
     EXPECT_TRUE(Giffer.Modified());
@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, TheRecentListIsReadAtStartAndOpensItsProjects) {
   editor::TRecentProjects Stored;
   Stored.Add(InStart("one.gif"));
   Stored.Add(InStart("gone.gif"));
-  Stored.SaveToFile(editor::RecentProjectsFileName(Start.Path()));
+  Stored.SaveToFile(editor::RecentProjectsFileName(Settings.Folder.Path()));
   editor::TGiffer& Giffer = Shown();
   const QList<QAction*> Items = Giffer.LastProjectsMenu()->actions();
   ASSERT_EQ(Items.size(), 2);

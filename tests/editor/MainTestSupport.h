@@ -1,5 +1,5 @@
 // Fixtures of the main-window tests: the window in a start folder of its own with its
-// own settings, a recording stand-in for the image-tools library and the shell, a
+// own settings (and beside them its data folder), a recording stand-in for the image-tools library and the shell, a
 // frame editor that records what the main window asks of it, and a small GIF file.
 #pragma once
 
@@ -146,6 +146,8 @@ class MainWindowTest : public testing::Test {
     return *Giffer;
   }
   std::string InStart(const std::string& Name) const { return Start.Path() + "/" + Name; }
+  // The window's data folder is the one that holds its settings file.
+  std::string InData(const std::string& Name) const { return Settings.Folder.Path() + "/" + Name; }
 
   editortest::StartFolder Start;
   editortest::TempSettings Settings;
