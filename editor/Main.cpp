@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -695,20 +696,25 @@ void TGiffer::Cutwizard1Click() {
 }
 
 void TGiffer::KeepOnScreen() {
-  const QPoint Corner = pos();
-  const QScreen* Screen = QGuiApplication::screenAt(Corner);
+  const QScreen* Screen = QGuiApplication::screenAt(geometry().topLeft());
   if (!Screen) Screen = QGuiApplication::primaryScreen();
   if (!Screen) return;
-  // The frame's extents are known once the window is on screen; before, they count as none.
-  const QSize Frame = frameGeometry().size() - size();
-  const QRect Fitted = FitInside(QRect(Corner, size() + Frame), minimumSize() + Frame, Screen->availableGeometry());
-  resize(Fitted.size() - Frame);
-  move(Fitted.topLeft());
+  const QRect Inside = geometry(), Outside = frameGeometry();
+  QMargins Frame(Inside.left() - Outside.left(), Inside.top() - Outside.top(), Outside.right() - Inside.right(),
+                 Outside.bottom() - Inside.bottom());
+  // The window manager frames the window only once it is on screen: until then the
+  // title bar gets at least the style's height.
+  Frame.setTop(std::max(Frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+  const QSize Extra(Frame.left() + Frame.right(), Frame.top() + Frame.bottom());
+  const QRect Fitted = FitInside(Inside.marginsAdded(Frame), minimumSize() + Extra, Screen->availableGeometry());
+  setGeometry(Fitted.marginsRemoved(Frame));
 }
 
 TLayout TGiffer::CurrentLayout() const {
   TLayout Layout;
-  const QRect Normal = normalGeometry().isValid() && StateOf(*this) != wsNormal ? normalGeometry() : QRect(pos(), size());
+  // The inside's place, as ApplyLayout puts it back: the frame's differs from one
+  // window manager to the next and is not known before the window is on screen.
+  const QRect Normal = normalGeometry().isValid() && StateOf(*this) != wsNormal ? normalGeometry() : geometry();
   Layout.Main = {Normal.x(), Normal.y(), Normal.width(), Normal.height()};
   Layout.MainState = StateOf(*this);
   const int Offset = menuBar()->height();
@@ -723,8 +729,7 @@ TLayout TGiffer::CurrentLayout() const {
 }
 
 void TGiffer::ApplyLayout(const TLayout& Layout) {
-  resize(Layout.Main.Width, Layout.Main.Height);
-  move(Layout.Main.Left, Layout.Main.Top);
+  setGeometry(Layout.Main.Left, Layout.Main.Top, Layout.Main.Width, Layout.Main.Height);
   KeepOnScreen();
   // Docked tool bars keep their rows: bars stored at one height share a row, ordered
   // from left to right.

@@ -302,8 +302,8 @@ class TGiffer : public QMainWindow {
   static void CloseChildWindow(QWidget* Form);
   // After a change to the frame list: the preview's copy, its list and its frame.
   void FramesChanged();
-  // A window the stored layout puts past the available screen comes back onto it,
-  // made smaller where it does not fit.
+  // A window the stored layout puts past the available screen, its title bar included,
+  // comes back onto it, made smaller where it does not fit.
   void KeepOnScreen();
   // The preview window where the stored layout puts it.
   void PlacePreview(const TWindowBounds& Bounds);

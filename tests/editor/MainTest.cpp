@@ -285,8 +285,8 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
             Settings.Store.ReadInteger(ui::OptionSection, "TB1Top", -2));
 
   editor::TGiffer& Again = Shown();
-  EXPECT_EQ(Again.size(), QSize(700, 500));
-  EXPECT_EQ(Again.pos(), QPoint(40, 30));
+  // The place of the window's inside, as it was stored.
+  EXPECT_EQ(Again.geometry(), QRect(40, 30, 700, 500));
   EXPECT_EQ(Again.ToolBar(3)->y(), Again.ToolBar(1)->y());
   EXPECT_GT(Again.ToolBar(3)->x(), Again.ToolBar(4)->x());
   EXPECT_EQ(Again.CurrentLayout().Preview, (editor::TWindowBounds{11, 12, 330, 240}));
@@ -297,8 +297,9 @@ TEST_F(MainWindowTest, WithoutSettingsTheDefaultLayoutIsUsed) {
   EXPECT_EQ(Giffer.size(), QSize(600, 400));
   // At its place as far as the screen has room for it.
   const QRect Screen = Giffer.screen()->availableGeometry();
-  EXPECT_EQ(Giffer.pos(), QPoint(std::min(600, Screen.right() + 1 - Giffer.frameGeometry().width()),
-                                 std::min(400, Screen.bottom() + 1 - Giffer.frameGeometry().height())));
+  const QRect Inside = Giffer.geometry(), Outside = Giffer.frameGeometry();
+  EXPECT_EQ(Inside.topLeft(), QPoint(std::min(600, Screen.right() - (Outside.right() - Inside.right()) - Inside.width() + 1),
+                                     std::min(400, Screen.bottom() - (Outside.bottom() - Inside.bottom()) - Inside.height() + 1)));
   // Tool bars 1 and 4 share the first row, tool bar 3 is below them.
   EXPECT_EQ(Giffer.ToolBar(1)->y(), Giffer.ToolBar(4)->y());
   EXPECT_GT(Giffer.ToolBar(3)->y(), Giffer.ToolBar(1)->y());
