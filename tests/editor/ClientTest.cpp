@@ -315,6 +315,20 @@ TEST_F(ClientTest, ThePickerTakesThePenWithTheLeftButtonAndTheBrushWithTheRight)
   EXPECT_EQ(Form.StatusPanel(6)->text(), "Hex:FF0000");
 }
 
+TEST_F(ClientTest, TheStatusShowsNoColourPastTheFrame) {
+  editor::TGifClientForm& Form = Open();
+  Tool("CursorlButton");
+  QTest::mouseMove(Form.FramePaint(), {15, 0});
+  ASSERT_EQ(Form.StatusPanel(2)->text(), "Color:clRed");
+  // A drag that leaves the view goes on reporting the place, past the right and bottom edges.
+  for (const QPoint Past : {QPoint(FrameWidth + 2, 10), QPoint(10, FrameHeight)}) {
+    Drag(Form, {15, 0}, {}, Past);
+    EXPECT_EQ(Form.StatusPanel(0)->text(), QStringLiteral("X:%1").arg(Past.x()));
+    EXPECT_EQ(Form.StatusPanel(1)->text(), QStringLiteral("Y:%1").arg(Past.y()));
+    for (int Panel = 2; Panel <= 6; ++Panel) EXPECT_EQ(Form.StatusPanel(Panel)->text(), "") << Panel;
+  }
+}
+
 TEST_F(ClientTest, SelectLiftsTheNormalisedRectangleAndLeavesTheFrame) {
   editor::TGifClientForm& Form = Open();
   const std::vector<uint8_t> Before = Indexes(Form.Picture());
