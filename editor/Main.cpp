@@ -89,6 +89,15 @@ int ZoomSide(int Side, TZoomStep Step) {
   return static_cast<int>(std::clamp<int64_t>(Result, MinZoomSide, QWIDGETSIZE_MAX));
 }
 
+QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step) {
+  const bool Wide = Real.width() >= Real.height();
+  const int Lead = ZoomSide(Wide ? Panel.width() : Panel.height(), Step);
+  const double Ratio = Wide ? double(Real.height()) / std::max(1, Real.width())
+                            : double(Real.width()) / std::max(1, Real.height());
+  const int Follow = static_cast<int>(std::clamp<int64_t>(base::Round(Lead * Ratio), MinZoomSide, QWIDGETSIZE_MAX));
+  return Wide ? QSize(Lead, Follow) : QSize(Follow, Lead);
+}
+
 std::string FramePaintText(int FrameIndex, int FrameCount) {
   if (FrameIndex < 0) return {};
   return " Frame " + std::to_string(FrameIndex + 1) + " of " + std::to_string(FrameCount);
@@ -550,8 +559,8 @@ void TGiffer::CloseButtonClick() { close(); }
 void TGiffer::Zoom(TZoomStep Step) {
   if (!FFrameEditor) return;
   if (FFrameEditor->SelectionPanelVisible()) FFrameEditor->CommitSelection();
-  const QSize Size = FFrameEditor->ImagePanelSize();
-  FFrameEditor->SetImagePanelSize(QSize(ZoomSide(Size.width(), Step), ZoomSide(Size.height(), Step)));
+  FFrameEditor->SetImagePanelSize(
+      ZoomPanel(FFrameEditor->ImagePanelSize(), FFrameEditor->RealImagePanelSize(), Step));
 }
 
 void TGiffer::Scale50BClick() { Zoom(zsGrowHalf); }

@@ -63,7 +63,8 @@ class TFrameEditorLink {
   virtual void SetPaintBoxCursor(Qt::CursorShape Cursor) = 0;
   virtual QSize ImagePanelSize() const = 0;
   virtual void SetImagePanelSize(QSize Size) = 0;
-  // Back to the size recorded when the frame was opened.
+  // The size recorded when the frame was opened, and back to it.
+  virtual QSize RealImagePanelSize() const = 0;
   virtual void RestoreRealSize() = 0;
   // The Edit commands.
   virtual void CopySelection() = 0;
@@ -90,6 +91,9 @@ using enum TZoomStep;
 inline constexpr int MinZoomSide = 1;
 // One zoom step of a panel side: x1.5 and x0.5 round halves to even, halving cuts.
 int ZoomSide(int Side, TZoomStep Step);
+// One zoom step of a panel whose real size is Real: the longer side steps, the other
+// follows Real's proportions, so rounding and the least side never lose the shape.
+QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step);
 
 // Where a frame of Width x Height pixels prints on a page of PageWidth x PageHeight
 // dots at DpiX x DpiY: one pixel per 1/72 inch, centred, halves rounded to even.

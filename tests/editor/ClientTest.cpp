@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "editor/Client.h"
@@ -956,6 +958,24 @@ TEST_F(ClientTest, AShadowDisplacedPastTheCoordinateRangeDrawsOnlyTheText) {
     for (size_t At = 0; At < After.size(); ++At) NewGreens += After[At] == Green && Before[At] != Green;
     EXPECT_EQ(NewGreens, 0) << "no shadow shows: " << C.Displacement << " " << C.Position;
     Command("Undo1");
+  }
+}
+
+TEST_F(ClientTest, ZoomKeepsTheFramesProportionsThroughEveryStep) {
+  editor::TGifClientForm& Form = Open();
+  const QSize Real = Form.RealImagePanelSize();
+  auto ExpectShape = [&Real](QSize Panel, const std::string& Step) {
+    // Within the pixel that rounding takes.
+    EXPECT_LE(std::abs(Panel.height() * Real.width() - Panel.width() * Real.height()), Real.width())
+        << Step << ": " << Panel.width() << " x " << Panel.height();
+  };
+  for (int Step = 0; Step < 10; ++Step) {
+    Tool(Step % 2 ? "Scale100S" : "Scale50S");
+    ExpectShape(Form.ImagePanelSize(), "out " + std::to_string(Step));
+  }
+  for (int Step = 0; Step < 10; ++Step) {
+    Tool(Step % 2 ? "Scale100B" : "Scale50B");
+    ExpectShape(Form.ImagePanelSize(), "in " + std::to_string(Step));
   }
 }
 

@@ -75,6 +75,7 @@ class TFakeFrameEditor : public editor::TFrameEditorLink {
   }
   QSize ImagePanelSize() const override { return Panel; }
   void SetImagePanelSize(QSize Size) override { Panel = Size; }
+  QSize RealImagePanelSize() const override { return RealSize; }
   void RestoreRealSize() override { Panel = RealSize; }
   void CopySelection() override { Log.push_back("copy"); }
   void CutSelection() override { Log.push_back("cut"); }
