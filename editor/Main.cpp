@@ -525,7 +525,10 @@ void TGiffer::ToolButtonClick(QAction* Button) {
   if (Cursor || Select) Commit();
 }
 
-bool TGiffer::OpenUrl(const std::string& FileOrAddress) { return FShell && FShell->OpenUrl(FileOrAddress); }
+void TGiffer::OpenUrl(const std::string& Address) {
+  if (!FShell || !FShell->OpenUrl(Address))
+    ui::MessageDlg("No mail or web program could be started to open " + Address + ".", ui::mtError, ui::mbOK);
+}
 
 void TGiffer::AddRecentFile(const std::string& Path) {
   if (FRecent.Add(Path)) RebuildRecentMenu();

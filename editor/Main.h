@@ -196,7 +196,8 @@ class TGiffer : public QMainWindow {
   void GifWarning(base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message);
   void BindProjectEvents();
   void ReleaseToolButtons();
-  bool OpenUrl(const std::string& FileOrAddress);
+  // Opens a web or mail address with the user's program, or says that none started.
+  void OpenUrl(const std::string& Address);
   void AddRecentFile(const std::string& Path);
 
   // Loads a GIF or any registered picture as the project; an error passes on after the

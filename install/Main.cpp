@@ -238,7 +238,9 @@ void TForm1::WriteFirstSettings() {
   FSettings.WriteInteger(ui::OptionSection, TB1Width.Name, 382);
   FSettings.WriteInteger(ui::OptionSection, TB2Width.Name, 240);
   FSettings.WriteInteger(ui::OptionSection, TB3Width.Name, 158);
-  FSettings.UpdateFile();
+  if (!FSettings.UpdateFile())
+    ui::Dialogs().MessageBox("The settings could not be written to " + FSettings.FileName() + ".", Caption,
+                             ui::mtError, ui::mbOK);
 }
 
 void TForm1::InstallFiles() {

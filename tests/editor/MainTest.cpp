@@ -528,6 +528,18 @@ TEST_F(MainWindowTest, TheOutsideLibraryAndTheLinksAreReached) {
   EXPECT_EQ(Urls[0].rfind("https://", 0), 0u);
 }
 
+TEST_F(MainWindowTest, ALinkWithNoProgramToOpenItSaysSo) {
+  editor::TGiffer& Giffer = Shown();
+  UrlsOpen = false;
+  TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+  emit Giffer.findChild<QLabel*>("Label6")->linkActivated("#");
+  ASSERT_EQ(Urls.size(), 1u);
+  EXPECT_EQ(Urls[0].rfind("mailto:", 0), 0u);
+  EXPECT_EQ(editortest::Messages(Dialogs),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"No mail or web program could be started to open " + Urls[0] + ".", "Error"}}));
+}
+
 TEST_F(MainWindowTest, MenuItemsCarryTheirShortcuts) {
   const std::pair<const char*, const char*> Cases[] = {
       {"Create1", "Ctrl+N"},       {"Openproject1", "Ctrl+O"}, {"Saveproject1", "Ctrl+S"},

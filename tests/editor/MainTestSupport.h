@@ -49,16 +49,17 @@ class TFakePlexor : public plexor::TPlexor {
 
 class TFakeShell : public ui::TShell {
  public:
-  explicit TFakeShell(std::vector<std::string>& Log) : FLog(Log) {}
+  TFakeShell(std::vector<std::string>& Log, const bool& Opens) : FLog(Log), FOpens(Opens) {}
   bool OpenUrl(const std::string& FileOrAddress) override {
     FLog.push_back(FileOrAddress);
-    return true;
+    return FOpens;
   }
   bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override { return false; }
   std::string CreateDesktopLink(const ui::TShellLink&) override { return {}; }
 
  private:
   std::vector<std::string>& FLog;
+  const bool& FOpens;
 };
 
 class TFakeFrameEditor : public editor::TFrameEditorLink {
@@ -135,7 +136,7 @@ class MainWindowTest : public testing::Test {
 
   editor::TGiffer& Make() {
     Giffer = std::make_unique<editor::TGiffer>(Settings.Store, Plexor, ui::NewSystemClipboard(),
-                                               std::make_unique<TFakeShell>(Urls));
+                                               std::make_unique<TFakeShell>(Urls, UrlsOpen));
     return *Giffer;
   }
   // Made and shown, with its show sequence run.
@@ -154,6 +155,8 @@ class MainWindowTest : public testing::Test {
   editortest::TempSettings Settings;
   TFakePlexor Plexor;
   std::vector<std::string> Urls;
+  // Whether the shell finds a program for the addresses it is given.
+  bool UrlsOpen = true;
   std::unique_ptr<editor::TGiffer> Giffer;
 
  private:
