@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
     Layout.Main = {40, 30, 700, 500};
     // The GIF tool bar moves up into the first row, after the drawing tools.
     Layout.ToolBar3 = {Layout.ToolBar4.X + 500, Layout.ToolBar1.Y};
-    Layout.Preview = {11, 12, 330, 240};
+    Layout.Preview = {11, 12, 420, 240};
     Giffer.ApplyLayout(Layout);
     EXPECT_TRUE(Giffer.close());
   }
@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "Left", 0), 40);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "Top", 0), 30);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "WinState", -1), 0);
-  EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "PreviewWidth", 0), 330);
+  EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "PreviewWidth", 0), 420);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "TB3Top", -1),
             Settings.Store.ReadInteger(ui::OptionSection, "TB1Top", -2));
 
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
   EXPECT_EQ(Again.geometry(), QRect(40, 30, 700, 500));
   EXPECT_EQ(Again.ToolBar(3)->y(), Again.ToolBar(1)->y());
   EXPECT_GT(Again.ToolBar(3)->x(), Again.ToolBar(4)->x());
-  EXPECT_EQ(Again.CurrentLayout().Preview, (editor::TWindowBounds{11, 12, 330, 240}));
+  EXPECT_EQ(Again.CurrentLayout().Preview, (editor::TWindowBounds{11, 12, 420, 240}));
 }
 
 TEST_F(MainWindowTest, WithoutSettingsTheDefaultLayoutIsUsed) {
