@@ -15,6 +15,7 @@
 #include "plexor/Binding.h"
 
 int main(int argc, char** argv) {
+  if (!ui::HasDisplay(argc, argv)) return 1;
   ui::TApplication Application(argc, argv);
   auto Splash = std::make_unique<editor::TLoadForm>();
   Splash->show();

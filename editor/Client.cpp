@@ -486,9 +486,14 @@ void TGifClientForm::DrawBand(base::TPoint Point) {
 }
 
 void TGifClientForm::ShowStatus(base::TPoint Point) {
-  const base::TColor Color = FPicture->Canvas().Pixels(Point.X, Point.Y);
   FPanels[0]->setText(QStringLiteral("X:%1").arg(Point.X));
   FPanels[1]->setText(QStringLiteral("Y:%1").arg(Point.Y));
+  // Past the frame there is no colour to show.
+  if (Point.X < 0 || Point.Y < 0 || Point.X >= FPicture->Width() || Point.Y >= FPicture->Height()) {
+    for (size_t Panel = 2; Panel <= 6; ++Panel) FPanels[Panel]->clear();
+    return;
+  }
+  const base::TColor Color = FPicture->Canvas().Pixels(Point.X, Point.Y);
   FPanels[2]->setText(QStringLiteral("Color:") + QString::fromStdString(graphics::ColorToString(Color)));
   const int Red = Color & 0xFF, Green = (Color >> 8) & 0xFF, Blue = (Color >> 16) & 0xFF;
   FPanels[3]->setText(QStringLiteral("Red:%1").arg(Red));

@@ -67,6 +67,7 @@ class TGifClientForm : public QWidget, public TFrameEditorLink {
   void SetPaintBoxCursor(Qt::CursorShape Cursor) override;
   QSize ImagePanelSize() const override;
   void SetImagePanelSize(QSize Size) override;
+  QSize RealImagePanelSize() const override { return FRealSize; }
   void RestoreRealSize() override;
   void CopySelection() override;
   void CutSelection() override;

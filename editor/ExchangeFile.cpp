@@ -2,14 +2,14 @@
 
 namespace editor {
 
-std::string ExchangeFileName(const std::string& StartDir) { return StartDir + "/gif.dat"; }
+std::string ExchangeFileName(const std::string& DataDir) { return DataDir + "/gif.dat"; }
 
-void WriteExchangeFile(const std::string& StartDir, graphics::TGraphic& Image) {
-  Image.SaveToFile(ExchangeFileName(StartDir));
+void WriteExchangeFile(const std::string& DataDir, graphics::TGraphic& Image) {
+  Image.SaveToFile(ExchangeFileName(DataDir));
 }
 
-void ReadExchangeFile(const std::string& StartDir, graphics::TGraphic& Image) {
-  Image.LoadFromFile(ExchangeFileName(StartDir));
+void ReadExchangeFile(const std::string& DataDir, graphics::TGraphic& Image) {
+  Image.LoadFromFile(ExchangeFileName(DataDir));
 }
 
 }  // namespace editor

@@ -341,7 +341,7 @@ void TGiffer::Insertfromfile1Click() {
 void TGiffer::LoadExchangeBitmap() {
   gif::TGIFSubImage& Frame = CurrentFrame();
   graphics::TBitmap Bitmap;
-  ReadExchangeFile(FStartDirValue, Bitmap);
+  ReadExchangeFile(FDataDirValue, Bitmap);
   Frame.Assign(&Bitmap);
   FPreview->Rebind();
   FPreview->ShowCurrentFrame();

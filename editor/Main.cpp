@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -86,6 +87,15 @@ int ZoomSide(int Side, TZoomStep Step) {
       break;
   }
   return static_cast<int>(std::clamp<int64_t>(Result, MinZoomSide, QWIDGETSIZE_MAX));
+}
+
+QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step) {
+  const bool Wide = Real.width() >= Real.height();
+  const int Lead = ZoomSide(Wide ? Panel.width() : Panel.height(), Step);
+  const double Ratio = Wide ? double(Real.height()) / std::max(1, Real.width())
+                            : double(Real.width()) / std::max(1, Real.height());
+  const int Follow = static_cast<int>(std::clamp<int64_t>(base::Round(Lead * Ratio), MinZoomSide, QWIDGETSIZE_MAX));
+  return Wide ? QSize(Lead, Follow) : QSize(Follow, Lead);
 }
 
 std::string FramePaintText(int FrameIndex, int FrameCount) {
@@ -303,6 +313,7 @@ void TGiffer::BindOpenWizForm() {
 void TGiffer::FormCreate() {
   gif::GIFLibraryDefaults().DrawFlags |= gif::dfUnbuffered;
   FStartDirValue = QDir::currentPath().toStdString();
+  FDataDirValue = FStore.DataFolder();
   EnableEditTools(false);
   // Nothing is open yet, so nothing is unsaved.
   SetModified(false);
@@ -333,7 +344,7 @@ void TGiffer::FormShow() {
   }
   UpdatePasteEnabled();
   TRecentProjects Stored;
-  Stored.LoadFromFile(RecentProjectsFileName(FStartDirValue));
+  Stored.LoadFromFile(RecentProjectsFileName(FDataDirValue));
   for (const std::string& Path : Stored.Items()) AddRecentFile(Path);
   TOpenWizForm& Chooser = *FForms->OpenWizForm;
   Chooser.ShowNextTime()->setChecked(FSettings.ReadBool(option::ShowOpenWiz));
@@ -377,7 +388,7 @@ bool TGiffer::FormClose() {
   return true;
 }
 
-void TGiffer::WriteRecentFile() { FRecent.SaveToFile(RecentProjectsFileName(FStartDirValue)); }
+void TGiffer::WriteRecentFile() { FRecent.SaveToFile(RecentProjectsFileName(FDataDirValue)); }
 
 void TGiffer::resizeEvent(QResizeEvent* Event) {
   QMainWindow::resizeEvent(Event);
@@ -514,7 +525,10 @@ void TGiffer::ToolButtonClick(QAction* Button) {
   if (Cursor || Select) Commit();
 }
 
-bool TGiffer::OpenUrl(const std::string& FileOrAddress) { return FShell && FShell->OpenUrl(FileOrAddress); }
+void TGiffer::OpenUrl(const std::string& Address) {
+  if (!FShell || !FShell->OpenUrl(Address))
+    ui::MessageDlg("No mail or web program could be started to open " + Address + ".", ui::mtError, ui::mbOK);
+}
 
 void TGiffer::AddRecentFile(const std::string& Path) {
   if (FRecent.Add(Path)) RebuildRecentMenu();
@@ -548,8 +562,8 @@ void TGiffer::CloseButtonClick() { close(); }
 void TGiffer::Zoom(TZoomStep Step) {
   if (!FFrameEditor) return;
   if (FFrameEditor->SelectionPanelVisible()) FFrameEditor->CommitSelection();
-  const QSize Size = FFrameEditor->ImagePanelSize();
-  FFrameEditor->SetImagePanelSize(QSize(ZoomSide(Size.width(), Step), ZoomSide(Size.height(), Step)));
+  FFrameEditor->SetImagePanelSize(
+      ZoomPanel(FFrameEditor->ImagePanelSize(), FFrameEditor->RealImagePanelSize(), Step));
 }
 
 void TGiffer::Scale50BClick() { Zoom(zsGrowHalf); }
@@ -622,7 +636,7 @@ void TGiffer::CloseChildWindow(QWidget* Form) {
 void TGiffer::CloseFrameOptionForm() { CloseChildWindow(FFrameOptionForm); }
 
 void TGiffer::Help2Click() {
-  if (!FHelpForm) FHelpForm = new THelpForm(FStartDirValue, *FPrinter);
+  if (!FHelpForm) FHelpForm = new THelpForm(plexor::ProgramFolder(), *FPrinter);
   ShowChildWindow(FHelpForm);
 }
 
@@ -682,32 +696,37 @@ void TGiffer::Frameoption1Click() { FPreview->OptionButtonClick(); }
 void TGiffer::ScanButtonClick() {
   // Nothing to scan into is found out before the scan, not after it.
   CurrentFrame();
-  if (FPlexor.Scan(this, FStartDirValue) == 1) LoadExchangeBitmap();
+  if (FPlexor.Scan(this, FDataDirValue) == 1) LoadExchangeBitmap();
 }
 
 void TGiffer::Rotation1Click() { FForms->RotationEffectForm->exec(); }
 void TGiffer::Cutwizard1Click() {
   graphics::TBitmap* Bitmap = CurrentFrame().GetBitmap();
   if (!Bitmap) throw base::EInvalidOperation("The current frame is empty.");
-  WriteExchangeFile(FStartDirValue, *Bitmap);
-  FPlexor.CutWizard(this, FStartDirValue);
+  WriteExchangeFile(FDataDirValue, *Bitmap);
+  FPlexor.CutWizard(this, FDataDirValue);
 }
 
 void TGiffer::KeepOnScreen() {
-  const QPoint Corner = pos();
-  const QScreen* Screen = QGuiApplication::screenAt(Corner);
+  const QScreen* Screen = QGuiApplication::screenAt(geometry().topLeft());
   if (!Screen) Screen = QGuiApplication::primaryScreen();
   if (!Screen) return;
-  // The frame's extents are known once the window is on screen; before, they count as none.
-  const QSize Frame = frameGeometry().size() - size();
-  const QRect Fitted = FitInside(QRect(Corner, size() + Frame), minimumSize() + Frame, Screen->availableGeometry());
-  resize(Fitted.size() - Frame);
-  move(Fitted.topLeft());
+  const QRect Inside = geometry(), Outside = frameGeometry();
+  QMargins Frame(Inside.left() - Outside.left(), Inside.top() - Outside.top(), Outside.right() - Inside.right(),
+                 Outside.bottom() - Inside.bottom());
+  // The window manager frames the window only once it is on screen: until then the
+  // title bar gets at least the style's height.
+  Frame.setTop(std::max(Frame.top(), style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+  const QSize Extra(Frame.left() + Frame.right(), Frame.top() + Frame.bottom());
+  const QRect Fitted = FitInside(Inside.marginsAdded(Frame), minimumSize() + Extra, Screen->availableGeometry());
+  setGeometry(Fitted.marginsRemoved(Frame));
 }
 
 TLayout TGiffer::CurrentLayout() const {
   TLayout Layout;
-  const QRect Normal = normalGeometry().isValid() && StateOf(*this) != wsNormal ? normalGeometry() : QRect(pos(), size());
+  // The inside's place, as ApplyLayout puts it back: the frame's differs from one
+  // window manager to the next and is not known before the window is on screen.
+  const QRect Normal = normalGeometry().isValid() && StateOf(*this) != wsNormal ? normalGeometry() : geometry();
   Layout.Main = {Normal.x(), Normal.y(), Normal.width(), Normal.height()};
   Layout.MainState = StateOf(*this);
   const int Offset = menuBar()->height();
@@ -722,8 +741,7 @@ TLayout TGiffer::CurrentLayout() const {
 }
 
 void TGiffer::ApplyLayout(const TLayout& Layout) {
-  resize(Layout.Main.Width, Layout.Main.Height);
-  move(Layout.Main.Left, Layout.Main.Top);
+  setGeometry(Layout.Main.Left, Layout.Main.Top, Layout.Main.Width, Layout.Main.Height);
   KeepOnScreen();
   // Docked tool bars keep their rows: bars stored at one height share a row, ordered
   // from left to right.

@@ -63,7 +63,8 @@ class TFrameEditorLink {
   virtual void SetPaintBoxCursor(Qt::CursorShape Cursor) = 0;
   virtual QSize ImagePanelSize() const = 0;
   virtual void SetImagePanelSize(QSize Size) = 0;
-  // Back to the size recorded when the frame was opened.
+  // The size recorded when the frame was opened, and back to it.
+  virtual QSize RealImagePanelSize() const = 0;
   virtual void RestoreRealSize() = 0;
   // The Edit commands.
   virtual void CopySelection() = 0;
@@ -90,6 +91,9 @@ using enum TZoomStep;
 inline constexpr int MinZoomSide = 1;
 // One zoom step of a panel side: x1.5 and x0.5 round halves to even, halving cuts.
 int ZoomSide(int Side, TZoomStep Step);
+// One zoom step of a panel whose real size is Real: the longer side steps, the other
+// follows Real's proportions, so rounding and the least side never lose the shape.
+QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step);
 
 // Where a frame of Width x Height pixels prints on a page of PageWidth x PageHeight
 // dots at DpiX x DpiY: one pixel per 1/72 inch, centred, halves rounded to even.
@@ -112,7 +116,10 @@ class TGiffer : public QMainWindow {
   gif::TGIFImage* FGif() const { return FGifImage.get(); }
   int FProjectOpen() const { return FProjectOpenFlag; }
   const std::string& FFileName() const { return FFileNameValue; }
+  // The folder the program was started from, where the file dialogs open first.
   const std::string& FStartDir() const { return FStartDirValue; }
+  // The user's data folder, where File.dat and gif.dat live.
+  const std::string& FDataDir() const { return FDataDirValue; }
   // The modified flag: the Save button's enabled state.
   bool Modified() const;
   void SetModified(bool Value);
@@ -189,7 +196,8 @@ class TGiffer : public QMainWindow {
   void GifWarning(base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message);
   void BindProjectEvents();
   void ReleaseToolButtons();
-  bool OpenUrl(const std::string& FileOrAddress);
+  // Opens a web or mail address with the user's program, or says that none started.
+  void OpenUrl(const std::string& Address);
   void AddRecentFile(const std::string& Path);
 
   // Loads a GIF or any registered picture as the project; an error passes on after the
@@ -200,7 +208,7 @@ class TGiffer : public QMainWindow {
   // several (the status bar then says so, and a message too when the save answers a
   // "Save changes?" question, since the command that asked goes no further).
   bool SaveButtonClick(bool Asked = false);
-  // gif.dat of the start folder into the current frame.
+  // gif.dat of the data folder into the current frame.
   void LoadExchangeBitmap();
   // The first video stream of an AVI file as a new animation, the project untouched.
   std::unique_ptr<gif::TGIFImage> ImportAvi(const std::string& FileName);
@@ -300,8 +308,8 @@ class TGiffer : public QMainWindow {
   static void CloseChildWindow(QWidget* Form);
   // After a change to the frame list: the preview's copy, its list and its frame.
   void FramesChanged();
-  // A window the stored layout puts past the available screen comes back onto it,
-  // made smaller where it does not fit.
+  // A window the stored layout puts past the available screen, its title bar included,
+  // comes back onto it, made smaller where it does not fit.
   void KeepOnScreen();
   // The preview window where the stored layout puts it.
   void PlacePreview(const TWindowBounds& Bounds);
@@ -343,6 +351,7 @@ class TGiffer : public QMainWindow {
   int FProjectOpenFlag = 0;
   std::string FFileNameValue;
   std::string FStartDirValue;
+  std::string FDataDirValue;
   std::vector<std::string> FArguments;
   TRecentProjects FRecent;
   TFrameEditorLink* FFrameEditor = nullptr;

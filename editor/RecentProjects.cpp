@@ -65,6 +65,6 @@ void TRecentProjects::SaveToFile(const std::string& FileName) const {
   });
 }
 
-std::string RecentProjectsFileName(const std::string& StartDir) { return StartDir + "/File.dat"; }
+std::string RecentProjectsFileName(const std::string& DataDir) { return DataDir + "/File.dat"; }
 
 }  // namespace editor

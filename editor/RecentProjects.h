@@ -1,4 +1,4 @@
-// The recent-projects list and its file File.dat in the start folder: one full path a
+// The recent-projects list and its file File.dat in the user's data folder: one full path a
 // line, oldest first, at most seven. A path enters when its project is closed; one
 // already listed (compared case-sensitively) keeps its place.
 #pragma once
@@ -27,7 +27,7 @@ class TRecentProjects {
   std::vector<std::string> FItems;
 };
 
-// StartDir/File.dat
-std::string RecentProjectsFileName(const std::string& StartDir);
+// DataDir/File.dat
+std::string RecentProjectsFileName(const std::string& DataDir);
 
 }  // namespace editor

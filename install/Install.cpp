@@ -10,6 +10,7 @@
 #include "platform/ui/Shell.h"
 
 int main(int argc, char** argv) {
+  if (!ui::HasDisplay(argc, argv)) return 1;
   ui::TApplication Application(argc, argv);
   ui::TSettingsStore Settings;
   install::TForm1 Form1(Settings, ui::NewSystemShell(), install::ArchiveBesideProgram());

@@ -103,9 +103,7 @@ TForm1::TForm1(ui::TSettingsStore& Settings, std::unique_ptr<ui::TShell> Shell, 
 
 TForm1::~TForm1() = default;
 
-std::string TForm1::DefaultFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/Veltrane/Animora";
-}
+std::string TForm1::DefaultFolder() { return ui::UserDataFolder(); }
 
 void TForm1::FormShow() {
   FInstalled = false;
@@ -240,7 +238,9 @@ void TForm1::WriteFirstSettings() {
   FSettings.WriteInteger(ui::OptionSection, TB1Width.Name, 382);
   FSettings.WriteInteger(ui::OptionSection, TB2Width.Name, 240);
   FSettings.WriteInteger(ui::OptionSection, TB3Width.Name, 158);
-  FSettings.UpdateFile();
+  if (!FSettings.UpdateFile())
+    ui::Dialogs().MessageBox("The settings could not be written to " + FSettings.FileName() + ".", Caption,
+                             ui::mtError, ui::mbOK);
 }
 
 void TForm1::InstallFiles() {

@@ -46,10 +46,10 @@ TPlexorLibrary::~TPlexorLibrary() = default;
 
 void TPlexorLibrary::About(QWidget* Window) { FAbout(Window); }
 
-uint8_t TPlexorLibrary::Scan(QWidget* Window, const std::string& StartDir) { return FScan(Window, StartDir.c_str()); }
+uint8_t TPlexorLibrary::Scan(QWidget* Window, const std::string& DataDir) { return FScan(Window, DataDir.c_str()); }
 
-void TPlexorLibrary::CutWizard(QWidget* Window, const std::string& StartDir) {
-  FCutWizard(Window, StartDir.c_str());
+void TPlexorLibrary::CutWizard(QWidget* Window, const std::string& DataDir) {
+  FCutWizard(Window, DataDir.c_str());
 }
 
 void TPlexorLibrary::ProgramOptions(QWidget* Window) { FProgramOptions(Window); }

@@ -24,10 +24,10 @@ class TPlexor {
  public:
   virtual ~TPlexor() = default;
   virtual void About(QWidget* Window) = 0;
-  // 1: an image was written to StartDir/gif.dat; anything else: nothing was.
-  virtual uint8_t Scan(QWidget* Window, const std::string& StartDir) = 0;
-  // Works on StartDir/gif.dat, which the caller has written.
-  virtual void CutWizard(QWidget* Window, const std::string& StartDir) = 0;
+  // 1: an image was written to DataDir/gif.dat; anything else: nothing was.
+  virtual uint8_t Scan(QWidget* Window, const std::string& DataDir) = 0;
+  // Works on DataDir/gif.dat, which the caller has written.
+  virtual void CutWizard(QWidget* Window, const std::string& DataDir) = 0;
   // Edits DefaultTransparent, DefaultReduction, Quantize and Dither in the settings.
   virtual void ProgramOptions(QWidget* Window) = 0;
 };
@@ -39,8 +39,8 @@ class TPlexorLibrary : public TPlexor {
   ~TPlexorLibrary() override;
 
   void About(QWidget* Window) override;
-  uint8_t Scan(QWidget* Window, const std::string& StartDir) override;
-  void CutWizard(QWidget* Window, const std::string& StartDir) override;
+  uint8_t Scan(QWidget* Window, const std::string& DataDir) override;
+  void CutWizard(QWidget* Window, const std::string& DataDir) override;
   void ProgramOptions(QWidget* Window) override;
 
  private:

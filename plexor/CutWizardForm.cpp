@@ -83,9 +83,9 @@ void TCutView::mouseReleaseEvent(QMouseEvent* Event) {
   if (!Drawn.IsEmpty() && OnRectDrawn) ui::Guarded([&] { OnRectDrawn(Drawn); });
 }
 
-TCutWizardForm::TCutWizardForm(graphics::TDIBImage Image, std::string StartDir, QWidget* Parent)
+TCutWizardForm::TCutWizardForm(graphics::TDIBImage Image, std::string DataDir, QWidget* Parent)
     : TForm(Parent), Ui(std::make_unique<::Ui::TCutWizardForm>()), FImage(std::move(Image)),
-      FStartDir(std::move(StartDir)) {
+      FDataDir(std::move(DataDir)) {
   Ui->setupUi(this);
   // The view holds the image of this run, so it is made here, not in the layout.
   FView = new TCutView(QImageFromDIB(FImage));
@@ -118,7 +118,7 @@ void TCutWizardForm::SaveBtnClick() {
     ui::MessageDlg("Draw a rectangle around each figure first.", ui::mtInformation, ui::mbOK);
     return;
   }
-  std::string Folder = FStartDir;
+  std::string Folder = FDataDir;
   if (!ui::Dialogs().SelectDirectory("Save the figures to", Folder)) return;
   const std::vector<std::string> Saved = SaveCuts(FImage, FRects, Folder);
   ui::MessageDlg(std::to_string(Saved.size()) + " figures saved in " + Folder + ".", ui::mtInformation, ui::mbOK);

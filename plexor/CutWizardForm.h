@@ -52,7 +52,7 @@ class TCutView : public QWidget {
 class TCutWizardForm : public ui::TForm {
  public:
   ANIMORA_CLASS(TCutWizardForm)
-  TCutWizardForm(graphics::TDIBImage Image, std::string StartDir, QWidget* Parent = nullptr);
+  TCutWizardForm(graphics::TDIBImage Image, std::string DataDir, QWidget* Parent = nullptr);
   ~TCutWizardForm() override;
 
   const std::vector<base::TRect>& Rects() const { return FRects; }
@@ -66,7 +66,7 @@ class TCutWizardForm : public ui::TForm {
 
   std::unique_ptr<::Ui::TCutWizardForm> Ui;
   graphics::TDIBImage FImage;
-  std::string FStartDir;
+  std::string FDataDir;
   std::vector<base::TRect> FRects;
   TCutView* FView;
 };

@@ -13,14 +13,14 @@ QWidget* WindowOf(void* Window) { return static_cast<QWidget*>(Window); }
 
 void About(void* Window) { ui::Guarded([&] { plexor::ShowAbout(WindowOf(Window)); }); }
 
-uint8_t Scan(void* Window, const char* StartDir) {
+uint8_t Scan(void* Window, const char* DataDir) {
   uint8_t Result = 0;
-  ui::Guarded([&] { Result = plexor::Capture(WindowOf(Window), StartDir ? StartDir : "."); });
+  ui::Guarded([&] { Result = plexor::Capture(WindowOf(Window), DataDir ? DataDir : "."); });
   return Result;
 }
 
-void CutWizard(void* Window, const char* StartDir) {
-  ui::Guarded([&] { plexor::RunCutWizard(WindowOf(Window), StartDir ? StartDir : "."); });
+void CutWizard(void* Window, const char* DataDir) {
+  ui::Guarded([&] { plexor::RunCutWizard(WindowOf(Window), DataDir ? DataDir : "."); });
 }
 
 void ProgramOptions(void* Window) {

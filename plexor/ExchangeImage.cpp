@@ -88,6 +88,6 @@ void WriteBMPFile(const std::string& FileName, const TDIBImage& Image) {
   base::WriteFileAtomically(FileName, [&](base::TStream& Stream) { graphics::WriteBMP(Stream, Image); });
 }
 
-std::string ExchangeFileName(const std::string& StartDir) { return StartDir + "/gif.dat"; }
+std::string ExchangeFileName(const std::string& DataDir) { return DataDir + "/gif.dat"; }
 
 }  // namespace plexor

@@ -22,7 +22,7 @@ graphics::TDIBImage ReadBMPFile(const std::string& FileName);
 // Written beside the target and renamed over it.
 void WriteBMPFile(const std::string& FileName, const graphics::TDIBImage& Image);
 
-// StartDir/gif.dat.
-std::string ExchangeFileName(const std::string& StartDir);
+// DataDir/gif.dat.
+std::string ExchangeFileName(const std::string& DataDir);
 
 }  // namespace plexor

@@ -1,6 +1,6 @@
 // The binary interface of the image-tools library: one exported C function gives the
-// entry for an ordinal. Window is the calling window (a QWidget*), StartDir the
-// editor's start folder as UTF-8 text, where gif.dat lies.
+// entry for an ordinal. Window is the calling window (a QWidget*), DataDir the
+// editor's data folder as UTF-8 text, where gif.dat lies.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 extern "C" {
 
 using TPlexorAbout = void (*)(void* Window);                                // ordinal 10
-using TPlexorScan = uint8_t (*)(void* Window, const char* StartDir);       // ordinal 11
-using TPlexorCutWizard = void (*)(void* Window, const char* StartDir);     // ordinal 13
+using TPlexorScan = uint8_t (*)(void* Window, const char* DataDir);       // ordinal 11
+using TPlexorCutWizard = void (*)(void* Window, const char* DataDir);     // ordinal 13
 using TPlexorProgramOptions = void (*)(void* Window);                      // ordinal 15
 
 // The entry for Ordinal as a function pointer, or nullptr for an ordinal it lacks.

@@ -16,11 +16,11 @@ std::string AboutText() {
 
 void ShowAbout(QWidget*) { ui::Dialogs().MessageBox(AboutText(), "About", ui::mtInformation, ui::mbOK); }
 
-uint8_t Capture(QWidget*, const std::string& StartDir) {
+uint8_t Capture(QWidget*, const std::string& DataDir) {
   ui::TOpenDialog Dialog;
   Dialog.SetTitle("No scanner found - acquire the image from a file");
   Dialog.SetFilter("Pictures|*.bmp;*.gif;*.jpg;*.jpeg;*.png|All files|*.*");
-  Dialog.SetInitialDir(StartDir);
+  Dialog.SetInitialDir(DataDir);
   if (!Dialog.Execute()) return 0;
   QImageReader Reader(QString::fromStdString(Dialog.FileName()));
   const QImage Image = Reader.read();
@@ -29,13 +29,13 @@ uint8_t Capture(QWidget*, const std::string& StartDir) {
                    ui::mtError, ui::mbOK);
     return 0;
   }
-  WriteBMPFile(ExchangeFileName(StartDir), DIBFromQImage(Image));
+  WriteBMPFile(ExchangeFileName(DataDir), DIBFromQImage(Image));
   return 1;
 }
 
-void RunCutWizard(QWidget* Window, const std::string& StartDir) {
-  graphics::TDIBImage Image = ReadBMPFile(ExchangeFileName(StartDir));
-  TCutWizardForm Form(std::move(Image), StartDir, Window);
+void RunCutWizard(QWidget* Window, const std::string& DataDir) {
+  graphics::TDIBImage Image = ReadBMPFile(ExchangeFileName(DataDir));
+  TCutWizardForm Form(std::move(Image), DataDir, Window);
   Form.ShowModal();
 }
 

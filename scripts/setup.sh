@@ -3,6 +3,8 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# The build's jobs: CMAKE_BUILD_PARALLEL_LEVEL when set, else every processor.
+BUILD_JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 PACKAGES=(
   g++ cmake ninja-build pkg-config libgtest-dev
   imagemagick
@@ -39,7 +41,7 @@ configure_and_build() {
   local dir=$1 type=$2
   shift 2
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$BUILD_JOBS"
 }
 
 install_missing_packages "${PACKAGES[@]}"

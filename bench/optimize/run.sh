@@ -11,7 +11,7 @@ install_missing_packages imagemagick gifsicle
 
 BUILD=${ANIMORA_BENCH_BUILD:-$ROOT/build/bench}
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DANIMORA_TESTS=OFF -DANIMORA_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target optimize_bench --parallel "$(nproc)" >/dev/null
+cmake --build "$BUILD" --target optimize_bench --parallel "$BUILD_JOBS" >/dev/null
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 
 if [ $# -gt 0 ]; then

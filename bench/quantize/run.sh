@@ -17,7 +17,7 @@ install_missing_packages imagemagick pngquant mate-backgrounds
 BUILD=${ANIMORA_BENCH_BUILD:-$ROOT/build/bench}
 RUNS=${RUNS:-3}
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DANIMORA_TESTS=OFF -DANIMORA_BENCH=ON >/dev/null
-cmake --build "$BUILD" --target quantize_bench --parallel "$(nproc)" >/dev/null
+cmake --build "$BUILD" --target quantize_bench --parallel "$BUILD_JOBS" >/dev/null
 BENCH=$BUILD/bench/quantize/quantize_bench
 CORES=$(nproc)
 export OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1

@@ -116,7 +116,13 @@ void TComboBox97::paintEvent(QPaintEvent* Event) {
   Arrow.rect = Button.adjusted(3, 3, -3, -3);
   Painter.drawPrimitive(QStyle::PE_IndicatorArrowDown, Arrow);
 
-  Option.rect = QRect(3, 3, width() - FButtonWidth - 4, height() - 6);
+  // The style draws the label in its own edit field, which leaves room for its own
+  // arrow: the rectangle is widened so that the field is what the border and the
+  // button above leave.
+  const QRect Text(3, 3, width() - FButtonWidth - 4, height() - 6);
+  Option.rect = Whole;
+  const QRect Field = style()->subControlRect(QStyle::CC_ComboBox, &Option, QStyle::SC_ComboBoxEditField, this);
+  Option.rect = Text.adjusted(-Field.left(), -Field.top(), Whole.right() - Field.right(), Whole.bottom() - Field.bottom());
   Painter.drawControl(QStyle::CE_ComboBoxLabel, Option);
 }
 

@@ -9,26 +9,26 @@
 
 namespace editor {
 
-THelpForm::THelpForm(const std::string& StartDir, QPrinter& Printer, QWidget* Parent)
+THelpForm::THelpForm(const std::string& ProgramDir, QPrinter& Printer, QWidget* Parent)
     : QWidget(Parent), Ui(std::make_unique<::Ui::THelpForm>()), FPrinter(Printer) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   connect(Ui->BackButton, &QToolButton::clicked, this, &THelpForm::BackButtonClick);
   connect(Ui->ForwardButton, &QToolButton::clicked, this, &THelpForm::ForwardButtonClick);
   connect(Ui->PrintButton, &QToolButton::clicked, this, &THelpForm::PrintButtonClick);
-  FormCreate(StartDir);
+  FormCreate(ProgramDir);
 }
 
 THelpForm::~THelpForm() = default;
 
 QTextBrowser* THelpForm::WebBrowser() const { return Ui->WebBrowser; }
 
-QString THelpForm::StartPage(const std::string& StartDir) {
-  return QString::fromStdString(StartDir) + QStringLiteral("/Help/index.htm");
+QString THelpForm::StartPage(const std::string& ProgramDir) {
+  return QString::fromStdString(ProgramDir) + QStringLiteral("/Help/index.htm");
 }
 
-void THelpForm::FormCreate(const std::string& StartDir) {
-  const QString Page = StartPage(StartDir);
+void THelpForm::FormCreate(const std::string& ProgramDir) {
+  const QString Page = StartPage(ProgramDir);
   if (QFileInfo(Page).isFile())
     Ui->WebBrowser->setSource(QUrl::fromLocalFile(Page));
   else

@@ -1,4 +1,4 @@
-// THelpForm: the help window, a browser on the help pages below the start folder
+// THelpForm: the help window, a browser on the help pages below the program folder
 // (Help/index.htm) with back, forward and print (on the printer it is given). It frees
 // itself when closed; the main window keeps a guarded pointer to it.
 #pragma once
@@ -20,12 +20,12 @@ class THelpForm : public QWidget {
   Q_OBJECT
 
  public:
-  THelpForm(const std::string& StartDir, QPrinter& Printer, QWidget* Parent = nullptr);
+  THelpForm(const std::string& ProgramDir, QPrinter& Printer, QWidget* Parent = nullptr);
   ~THelpForm() override;
 
   QTextBrowser* WebBrowser() const;
-  // StartDir/Help/index.htm
-  static QString StartPage(const std::string& StartDir);
+  // ProgramDir/Help/index.htm
+  static QString StartPage(const std::string& ProgramDir);
 
  public slots:
   void BackButtonClick();
@@ -33,7 +33,7 @@ class THelpForm : public QWidget {
   void PrintButtonClick();
 
  private:
-  void FormCreate(const std::string& StartDir);
+  void FormCreate(const std::string& ProgramDir);
 
   std::unique_ptr<Ui::THelpForm> Ui;
   QPrinter& FPrinter;

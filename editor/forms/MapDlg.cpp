@@ -302,8 +302,8 @@ void TMapForm::ImagePickerDragDrop(int X, int Y) {
 }
 
 bool TMapForm::Scan(graphics::TBitmap& Image) {
-  if (FMain.Plexor().Scan(this, FMain.FStartDir()) != 1) return false;
-  ReadExchangeFile(FMain.FStartDir(), Image);
+  if (FMain.Plexor().Scan(this, FMain.FDataDir()) != 1) return false;
+  ReadExchangeFile(FMain.FDataDir(), Image);
   return true;
 }
 

@@ -43,7 +43,7 @@ QCheckBox* TRotationEffectForm::rRotateWrap() const { return Ui->rRotateWrap; }
 TFastIMG* TRotationEffectForm::PrevImage() const { return Ui->PrevImage; }
 QStatusBar* TRotationEffectForm::StatusBar1() const { return Ui->StatusBar1; }
 
-std::string TRotationEffectForm::ExchangeFile() const { return ExchangeFileName(FMain.FStartDir()); }
+std::string TRotationEffectForm::ExchangeFile() const { return ExchangeFileName(FMain.FDataDir()); }
 
 void TRotationEffectForm::ShowStatus(const std::string& Text) {
   Ui->StatusBar1->showMessage(QString::fromStdString(Text));
@@ -79,7 +79,7 @@ void TRotationEffectForm::OkButtonClick() {
     double Angle = 0;
     for (int Pass = 0; Pass < Passes; ++Pass) {
       // Every pass turns the unrotated source.
-      WriteExchangeFile(FMain.FStartDir(), *Picture);
+      WriteExchangeFile(FMain.FDataDir(), *Picture);
       LoadSource();
       ShowStatus("Rotate");
       Angle += Step;

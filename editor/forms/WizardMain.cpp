@@ -135,7 +135,7 @@ bool TGIFWizardForm::eventFilter(QObject* Watched, QEvent* Event) {
 void TGIFWizardForm::ChoseBackClick() {
   ui::TOpenPictureDialog Dialog;
   Dialog.SetFilter(PictureFilter);
-  Dialog.SetInitialDir(FMain.FStartDir() + "/Image");
+  Dialog.SetInitialDir(plexor::ProgramFolder() + "/Image");
   if (ui::Dialogs().ExecuteOpen(Dialog)) Ui->BackGroundEdit->setText(QString::fromStdString(Dialog.FileName()));
 }
 

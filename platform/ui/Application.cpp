@@ -1,8 +1,11 @@
 #include "platform/ui/Application.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QObject>
 #include <atomic>
+#include <cstdio>
+#include <string_view>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/HandOff.h"
@@ -19,6 +22,18 @@ bool TitleSet = false;
 const QEvent::Type HandOffEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 }  // namespace
+
+bool HasDisplay(int argc, char** argv) {
+  for (int Index = 1; Index < argc; ++Index)
+    if (std::string_view(argv[Index]) == "-platform" || std::string_view(argv[Index]) == "--platform") return true;
+  const QByteArray Platform = qgetenv("QT_QPA_PLATFORM");
+  if (!Platform.isEmpty() && !Platform.startsWith("xcb") && !Platform.startsWith("wayland")) return true;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+  const QByteArray Name = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit() : "";
+  std::fprintf(stderr, "%s needs a display to show its windows: neither DISPLAY nor WAYLAND_DISPLAY is set.\n",
+               Name.constData());
+  return false;
+}
 
 // Lives on the GUI thread; a worker's hand-off posts it an event, and the event runs the
 // queue. One event is outstanding at a time.

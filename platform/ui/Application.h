@@ -22,6 +22,11 @@ class TApplication : public QApplication {
   bool notify(QObject* Receiver, QEvent* Event) override;
 };
 
+// Whether the program has a screen for its windows: a display named in DISPLAY or
+// WAYLAND_DISPLAY, or a platform of its own (QT_QPA_PLATFORM, -platform). Without one
+// it says so on stderr and the program should end with 1, before Qt aborts it.
+bool HasDisplay(int argc, char** argv);
+
 // The application object while one exists, else nullptr.
 TApplication* Application();
 

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "platform/ui/ColorConvert.h"
 #include "platform/ui/FileFilter.h"
@@ -48,6 +50,15 @@ QMessageBox::ButtonRole RoleOf(TMsgDlgBtn Button) {
 
 QString ToQString(const std::string& Text) { return QString::fromStdString(Text); }
 
+// A window manager elides a caption that does not fit beside its title bar's icon and
+// buttons: room for the caption in a bold title font and six squares as wide as a
+// title bar is high.
+int CaptionWidth(const QWidget& Window, const QString& Caption) {
+  QFont Font = QApplication::font("QMdiSubWindowTitleBar");
+  Font.setBold(true);
+  return QFontMetrics(Font).horizontalAdvance(Caption) + 6 * Window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
 // The common part of open and save: filters, folder, name and suffix.
 void Prepare(QFileDialog& Box, const TOpenDialog& Dialog) {
   Box.setWindowTitle(ToQString(Dialog.Title()));
@@ -83,6 +94,8 @@ TModalResult TQtDialogService::MessageBox(const std::string& Text, const std::st
   for (TMsgDlgBtn Button : Buttons.Buttons())
     Made.emplace_back(Box.addButton(ToQString(ButtonCaption(Button)), RoleOf(Button)), Button);
   Box.setDefaultButton(static_cast<QPushButton*>(Made.front().first));
+  if (auto* Grid = qobject_cast<QGridLayout*>(Box.layout()))
+    Grid->addItem(new QSpacerItem(CaptionWidth(Box, Box.windowTitle()), 0), Grid->rowCount(), 0, 1, Grid->columnCount());
   TMsgDlgBtn Escape;
   if (EscapeButton(Buttons, Escape))
     for (const auto& [Widget, Button] : Made)

@@ -1,5 +1,8 @@
 #include "platform/ui/SettingsStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <cctype>
 #include <charconv>
 
@@ -32,12 +35,19 @@ bool ParseDecimal(const std::string& Text, int& Value) {
   return true;
 }
 
+std::string UserDataFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/" +
+         OrganizationName + "/" + ProgramName;
+}
+
 TSettingsStore::TSettingsStore()
-    : FSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrane"),
-                                            QStringLiteral("Animora"))) {}
+    : FSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QString::fromLatin1(OrganizationName), QString::fromLatin1(ProgramName))),
+      FDataFolder(UserDataFolder()) {}
 
 TSettingsStore::TSettingsStore(const std::string& FileName)
-    : FSettings(std::make_unique<QSettings>(QString::fromStdString(FileName), QSettings::IniFormat)) {}
+    : FSettings(std::make_unique<QSettings>(QString::fromStdString(FileName), QSettings::IniFormat)),
+      FDataFolder(QFileInfo(QString::fromStdString(FileName)).absolutePath().toStdString()) {}
 
 TSettingsStore::~TSettingsStore() = default;
 
@@ -76,8 +86,17 @@ bool TSettingsStore::ValueExists(const std::string& Section, const std::string& 
   return FSettings->contains(Key(Section, Ident));
 }
 
-void TSettingsStore::UpdateFile() { FSettings->sync(); }
+bool TSettingsStore::UpdateFile() {
+  FSettings->sync();
+  return FSettings->status() != QSettings::AccessError;
+}
 
 std::string TSettingsStore::FileName() const { return FSettings->fileName().toStdString(); }
+
+std::string TSettingsStore::DataFolder() const {
+  // A folder that cannot be made shows as the failure of the first file written there.
+  QDir().mkpath(QString::fromStdString(FDataFolder));
+  return FDataFolder;
+}
 
 }  // namespace ui

@@ -14,6 +14,14 @@ namespace ui {
 // The section the program's values live in.
 inline constexpr const char* OptionSection = "Option";
 
+// The names the user's settings and data are kept under.
+inline constexpr const char* OrganizationName = "Veltrane";
+inline constexpr const char* ProgramName = "Animora";
+
+// The user's data folder of the program: $XDG_DATA_HOME (by default ~/.local/share),
+// then the organisation's and the program's names.
+std::string UserDataFolder();
+
 class TSettingsStore {
  public:
   // The program's own settings file.
@@ -33,12 +41,17 @@ class TSettingsStore {
   void WriteBool(const std::string& Section, const std::string& Ident, bool Value);
   bool ValueExists(const std::string& Section, const std::string& Ident) const;
 
-  // Writes pending changes to the file now; done on destruction too.
-  void UpdateFile();
+  // Writes pending changes to the file now; done on destruction too. False when the
+  // file could not be written.
+  bool UpdateFile();
   std::string FileName() const;
+  // Where the program keeps the files it writes for itself, made when missing: the
+  // user's data folder, or for another ini file the folder that holds it.
+  std::string DataFolder() const;
 
  private:
   std::unique_ptr<QSettings> FSettings;
+  std::string FDataFolder;
 };
 
 // Decimal text with an optional sign and surrounding blanks, within int; false otherwise.

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -148,6 +150,25 @@ TEST_F(ChildWindowsTest, AStoredLayoutPastTheScreenComesBackOntoIt) {
     editor::TGiffer& Main = Shown();
     EXPECT_TRUE(Screen.contains(Main.frameGeometry())) << C.Left << "," << C.Top << " " << C.Height;
     EXPECT_EQ(Main.width(), C.Width);
+    Giffer.reset();
+  }
+}
+
+// A window at the top edge, and one whose title bar was left above every screen.
+TEST_F(ChildWindowsTest, AStoredPlaceKeepsTheTitleBarOnTheScreenAndComesBackUnchanged) {
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int TitleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  for (const int Top : {Screen.top() + TitleBar, Screen.top(), Screen.top() - 20}) {
+    Settings.Store.WriteInteger(ui::OptionSection, "Left", Screen.left() + 40);
+    Settings.Store.WriteInteger(ui::OptionSection, "Top", Top);
+    const QRect Placed = Shown().geometry();
+    EXPECT_GE(Placed.top(), std::max(Top, Screen.top() + TitleBar)) << Top;
+    EXPECT_EQ(Placed.left(), Screen.left() + 40) << Top;
+    // Each run stores the place it shows and shows the place it stored.
+    EXPECT_TRUE(Giffer->close());
+    Giffer.reset();
+    EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "Top", 0), Placed.top()) << Top;
+    EXPECT_EQ(Shown().geometry(), Placed) << Top;
     Giffer.reset();
   }
 }

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "editor/Client.h"
@@ -314,6 +316,20 @@ TEST_F(ClientTest, ThePickerTakesThePenWithTheLeftButtonAndTheBrushWithTheRight)
   EXPECT_EQ(Form.StatusPanel(2)->text(), "Color:clRed");
   EXPECT_EQ(Form.StatusPanel(3)->text(), "Red:255");
   EXPECT_EQ(Form.StatusPanel(6)->text(), "Hex:FF0000");
+}
+
+TEST_F(ClientTest, TheStatusShowsNoColourPastTheFrame) {
+  editor::TGifClientForm& Form = Open();
+  Tool("CursorlButton");
+  QTest::mouseMove(Form.FramePaint(), {15, 0});
+  ASSERT_EQ(Form.StatusPanel(2)->text(), "Color:clRed");
+  // A drag that leaves the view goes on reporting the place, past the right and bottom edges.
+  for (const QPoint Past : {QPoint(FrameWidth + 2, 10), QPoint(10, FrameHeight)}) {
+    Drag(Form, {15, 0}, {}, Past);
+    EXPECT_EQ(Form.StatusPanel(0)->text(), QStringLiteral("X:%1").arg(Past.x()));
+    EXPECT_EQ(Form.StatusPanel(1)->text(), QStringLiteral("Y:%1").arg(Past.y()));
+    for (int Panel = 2; Panel <= 6; ++Panel) EXPECT_EQ(Form.StatusPanel(Panel)->text(), "") << Panel;
+  }
 }
 
 TEST_F(ClientTest, SelectLiftsTheNormalisedRectangleAndLeavesTheFrame) {
@@ -1038,6 +1054,24 @@ TEST_F(ClientTest, AShadowDisplacedPastTheCoordinateRangeDrawsOnlyTheText) {
     for (size_t At = 0; At < After.size(); ++At) NewGreens += After[At] == Green && Before[At] != Green;
     EXPECT_EQ(NewGreens, 0) << "no shadow shows: " << C.Displacement << " " << C.Position;
     Command("Undo1");
+  }
+}
+
+TEST_F(ClientTest, ZoomKeepsTheFramesProportionsThroughEveryStep) {
+  editor::TGifClientForm& Form = Open();
+  const QSize Real = Form.RealImagePanelSize();
+  auto ExpectShape = [&Real](QSize Panel, const std::string& Step) {
+    // Within the pixel that rounding takes.
+    EXPECT_LE(std::abs(Panel.height() * Real.width() - Panel.width() * Real.height()), Real.width())
+        << Step << ": " << Panel.width() << " x " << Panel.height();
+  };
+  for (int Step = 0; Step < 10; ++Step) {
+    Tool(Step % 2 ? "Scale100S" : "Scale50S");
+    ExpectShape(Form.ImagePanelSize(), "out " + std::to_string(Step));
+  }
+  for (int Step = 0; Step < 10; ++Step) {
+    Tool(Step % 2 ? "Scale100B" : "Scale50B");
+    ExpectShape(Form.ImagePanelSize(), "in " + std::to_string(Step));
   }
 }
 

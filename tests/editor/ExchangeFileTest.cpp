@@ -34,7 +34,7 @@ DIBPicture TwoByTwo() {
   return Picture;
 }
 
-TEST(ExchangeFile, LiesInTheStartFolder) {
+TEST(ExchangeFile, LiesInTheFolderGiven) {
   EXPECT_EQ(editor::ExchangeFileName("/opt/animora"), "/opt/animora/gif.dat");
 }
 

@@ -586,7 +586,7 @@ TEST_F(FileCommandsTest, TheExchangeFileGoesIntoTheCurrentFrame) {
   Bitmap.SetPixelFormat(graphics::pf24bit);
   Bitmap.SetWidth(8);
   Bitmap.SetHeight(6);
-  editor::WriteExchangeFile(Giffer.FStartDir(), Bitmap);
+  editor::WriteExchangeFile(Giffer.FDataDir(), Bitmap);
   Giffer.LoadExchangeBitmap();
   const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
   EXPECT_EQ(Delay(Frame), 25);
@@ -635,21 +635,21 @@ TEST_P(Scan, OnlyResultOneTakesTheScannedImageIntoTheCurrentFrame) {
   WriteTimedGIF(InStart("timed.gif"), 2);
   editor::TGiffer& Giffer = Opened("timed.gif");
   std::string Folder;
-  Plexor.OnScan = [&Folder, Result = GetParam().Result](const std::string& StartDir) {
-    Folder = StartDir;
+  Plexor.OnScan = [&Folder, Result = GetParam().Result](const std::string& DataDir) {
+    Folder = DataDir;
     graphics::TBitmap White;
     White.SetPixelFormat(graphics::pf24bit);
     White.SetWidth(8);
     White.SetHeight(6);
     White.Canvas().Brush().SetColor(0xFFFFFF);
     White.Canvas().FillRect(base::Rect(0, 0, 8, 6));
-    editor::WriteExchangeFile(StartDir, White);
+    editor::WriteExchangeFile(DataDir, White);
     return Result;
   };
   for (const char* Name : {"ScanButton", "Scanningframe1"}) EXPECT_TRUE(Giffer.Action(Name)->isEnabled()) << Name;
   Giffer.Action("ScanButton")->trigger();
   EXPECT_EQ(Plexor.Calls, std::vector<std::string>{"Scan"});
-  EXPECT_EQ(Folder, Giffer.FStartDir());
+  EXPECT_EQ(Folder, Giffer.FDataDir());
   const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
   const bool Plain = Frame.ActiveColorMap()->Colors(Frame.Data()[0]) == Frame.ActiveColorMap()->Colors(Frame.Data()[1]);
   EXPECT_EQ(Plain, GetParam().Loads);
@@ -667,9 +667,9 @@ TEST_F(FileCommandsTest, TheCutWizardReceivesTheCurrentFrameThroughTheExchangeFi
   editor::TGiffer& Giffer = Opened("timed.gif");
   Giffer.Preview()->SetFrameIndex(1);
   std::vector<base::TColor> Seen;
-  Plexor.OnCutWizard = [&Seen](const std::string& StartDir) {
+  Plexor.OnCutWizard = [&Seen](const std::string& DataDir) {
     graphics::TBitmap Bitmap;
-    editor::ReadExchangeFile(StartDir, Bitmap);
+    editor::ReadExchangeFile(DataDir, Bitmap);
     EXPECT_EQ(Bitmap.Width(), 8);
     EXPECT_EQ(Bitmap.Height(), 6);
     for (int X = 0; X < 2; ++X) Seen.push_back(Bitmap.Canvas().Pixels(X, 0));

@@ -40,7 +40,7 @@ struct HelpFolder {
   StartFolder Start;
 };
 
-TEST(HelpForm, OpensTheStartFoldersIndexPage) {
+TEST(HelpForm, OpensTheIndexPageOfTheFolderGiven) {
   HelpFolder Folder;
   QPrinter Printer;
   editor::THelpForm Form(Folder.Start.Path(), Printer);

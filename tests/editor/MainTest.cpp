@@ -195,7 +195,7 @@ TEST_P(CloseQuestion, FollowsTheAnswer) {
     // The layout and the recent list are written, the closed project last.
     EXPECT_TRUE(Settings.Store.ValueExists(ui::OptionSection, "WinState"));
     editor::TRecentProjects Recent;
-    Recent.LoadFromFile(editor::RecentProjectsFileName(Start.Path()));
+    Recent.LoadFromFile(editor::RecentProjectsFileName(Settings.Folder.Path()));
     EXPECT_EQ(Recent.Items(), std::vector<std::string>{InStart("clip.gif")});
   } else {
     EXPECT_TRUE(Giffer.Modified());
@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
     Layout.Main = {40, 30, 700, 500};
     // The GIF tool bar moves up into the first row, after the drawing tools.
     Layout.ToolBar3 = {Layout.ToolBar4.X + 500, Layout.ToolBar1.Y};
-    Layout.Preview = {11, 12, 330, 240};
+    Layout.Preview = {11, 12, 420, 240};
     Giffer.ApplyLayout(Layout);
     EXPECT_TRUE(Giffer.close());
   }
@@ -280,16 +280,16 @@ TEST_F(MainWindowTest, TheLayoutIsWrittenAndRestored) {
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "Left", 0), 40);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "Top", 0), 30);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "WinState", -1), 0);
-  EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "PreviewWidth", 0), 330);
+  EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "PreviewWidth", 0), 420);
   EXPECT_EQ(Settings.Store.ReadInteger(ui::OptionSection, "TB3Top", -1),
             Settings.Store.ReadInteger(ui::OptionSection, "TB1Top", -2));
 
   editor::TGiffer& Again = Shown();
-  EXPECT_EQ(Again.size(), QSize(700, 500));
-  EXPECT_EQ(Again.pos(), QPoint(40, 30));
+  // The place of the window's inside, as it was stored.
+  EXPECT_EQ(Again.geometry(), QRect(40, 30, 700, 500));
   EXPECT_EQ(Again.ToolBar(3)->y(), Again.ToolBar(1)->y());
   EXPECT_GT(Again.ToolBar(3)->x(), Again.ToolBar(4)->x());
-  EXPECT_EQ(Again.CurrentLayout().Preview, (editor::TWindowBounds{11, 12, 330, 240}));
+  EXPECT_EQ(Again.CurrentLayout().Preview, (editor::TWindowBounds{11, 12, 420, 240}));
 }
 
 TEST_F(MainWindowTest, WithoutSettingsTheDefaultLayoutIsUsed) {
@@ -297,8 +297,9 @@ TEST_F(MainWindowTest, WithoutSettingsTheDefaultLayoutIsUsed) {
   EXPECT_EQ(Giffer.size(), QSize(600, 400));
   // At its place as far as the screen has room for it.
   const QRect Screen = Giffer.screen()->availableGeometry();
-  EXPECT_EQ(Giffer.pos(), QPoint(std::min(600, Screen.right() + 1 - Giffer.frameGeometry().width()),
-                                 std::min(400, Screen.bottom() + 1 - Giffer.frameGeometry().height())));
+  const QRect Inside = Giffer.geometry(), Outside = Giffer.frameGeometry();
+  EXPECT_EQ(Inside.topLeft(), QPoint(std::min(600, Screen.right() - (Outside.right() - Inside.right()) - Inside.width() + 1),
+                                     std::min(400, Screen.bottom() - (Outside.bottom() - Inside.bottom()) - Inside.height() + 1)));
   // Tool bars 1 and 4 share the first row, tool bar 3 is below them.
   EXPECT_EQ(Giffer.ToolBar(1)->y(), Giffer.ToolBar(4)->y());
   EXPECT_GT(Giffer.ToolBar(3)->y(), Giffer.ToolBar(1)->y());
@@ -494,7 +495,7 @@ TEST_F(MainWindowTest, TheRecentListIsReadAtStartAndOpensItsProjects) {
   editor::TRecentProjects Stored;
   Stored.Add(InStart("one.gif"));
   Stored.Add(InStart("gone.gif"));
-  Stored.SaveToFile(editor::RecentProjectsFileName(Start.Path()));
+  Stored.SaveToFile(editor::RecentProjectsFileName(Settings.Folder.Path()));
   editor::TGiffer& Giffer = Shown();
   const QList<QAction*> Items = Giffer.LastProjectsMenu()->actions();
   ASSERT_EQ(Items.size(), 2);
@@ -525,6 +526,18 @@ TEST_F(MainWindowTest, TheOutsideLibraryAndTheLinksAreReached) {
   ASSERT_EQ(Urls.size(), 2u);
   EXPECT_NE(Urls[0], Urls[1]);
   EXPECT_EQ(Urls[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(MainWindowTest, ALinkWithNoProgramToOpenItSaysSo) {
+  editor::TGiffer& Giffer = Shown();
+  UrlsOpen = false;
+  TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
+  emit Giffer.findChild<QLabel*>("Label6")->linkActivated("#");
+  ASSERT_EQ(Urls.size(), 1u);
+  EXPECT_EQ(Urls[0].rfind("mailto:", 0), 0u);
+  EXPECT_EQ(editortest::Messages(Dialogs),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"No mail or web program could be started to open " + Urls[0] + ".", "Error"}}));
 }
 
 TEST_F(MainWindowTest, MenuItemsCarryTheirShortcuts) {

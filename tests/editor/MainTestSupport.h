@@ -1,5 +1,5 @@
 // Fixtures of the main-window tests: the window in a start folder of its own with its
-// own settings, a recording stand-in for the image-tools library and the shell, a
+// own settings (and beside them its data folder), a recording stand-in for the image-tools library and the shell, a
 // frame editor that records what the main window asks of it, and a small GIF file.
 #pragma once
 
@@ -49,16 +49,17 @@ class TFakePlexor : public plexor::TPlexor {
 
 class TFakeShell : public ui::TShell {
  public:
-  explicit TFakeShell(std::vector<std::string>& Log) : FLog(Log) {}
+  TFakeShell(std::vector<std::string>& Log, const bool& Opens) : FLog(Log), FOpens(Opens) {}
   bool OpenUrl(const std::string& FileOrAddress) override {
     FLog.push_back(FileOrAddress);
-    return true;
+    return FOpens;
   }
   bool StartProgram(const std::string&, const std::vector<std::string>&, const std::string&) override { return false; }
   std::string CreateDesktopLink(const ui::TShellLink&) override { return {}; }
 
  private:
   std::vector<std::string>& FLog;
+  const bool& FOpens;
 };
 
 class TFakeFrameEditor : public editor::TFrameEditorLink {
@@ -75,6 +76,7 @@ class TFakeFrameEditor : public editor::TFrameEditorLink {
   }
   QSize ImagePanelSize() const override { return Panel; }
   void SetImagePanelSize(QSize Size) override { Panel = Size; }
+  QSize RealImagePanelSize() const override { return RealSize; }
   void RestoreRealSize() override { Panel = RealSize; }
   void CopySelection() override { Log.push_back("copy"); }
   void CutSelection() override { Log.push_back("cut"); }
@@ -134,7 +136,7 @@ class MainWindowTest : public testing::Test {
 
   editor::TGiffer& Make() {
     Giffer = std::make_unique<editor::TGiffer>(Settings.Store, Plexor, ui::NewSystemClipboard(),
-                                               std::make_unique<TFakeShell>(Urls));
+                                               std::make_unique<TFakeShell>(Urls, UrlsOpen));
     return *Giffer;
   }
   // Made and shown, with its show sequence run.
@@ -146,11 +148,15 @@ class MainWindowTest : public testing::Test {
     return *Giffer;
   }
   std::string InStart(const std::string& Name) const { return Start.Path() + "/" + Name; }
+  // The window's data folder is the one that holds its settings file.
+  std::string InData(const std::string& Name) const { return Settings.Folder.Path() + "/" + Name; }
 
   editortest::StartFolder Start;
   editortest::TempSettings Settings;
   TFakePlexor Plexor;
   std::vector<std::string> Urls;
+  // Whether the shell finds a program for the addresses it is given.
+  bool UrlsOpen = true;
   std::unique_ptr<editor::TGiffer> Giffer;
 
  private:

@@ -100,12 +100,12 @@ class MapFormTest : public MainWindowTest {
   }
   // The scanner writes a Width x Height picture to gif.dat and reports Result.
   void ScanGives(int Width, int Height, uint8_t Result = 1) {
-    Plexor.OnScan = [Width, Height, Result](const std::string& StartDir) {
+    Plexor.OnScan = [Width, Height, Result](const std::string& DataDir) {
       graphics::TBitmap Image;
       Image.SetPixelFormat(graphics::pf24bit);
       Image.SetWidth(Width);
       Image.SetHeight(Height);
-      editor::WriteExchangeFile(StartDir, Image);
+      editor::WriteExchangeFile(DataDir, Image);
       return Result;
     };
   }

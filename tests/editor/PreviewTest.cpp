@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/Preview.h"
 #include "editor/controls/ComboBox97.h"
@@ -501,3 +504,38 @@ TEST_F(PreviewTest, AFrameWithoutATableShowsBlackBeforeAndAfterASave) {
 }
 
 }  // namespace
+
+// Nothing in the tool row or the speed row is squeezed below what its text needs, nor
+// drawn over its neighbour, and the frame-number box shows its two digits whole.
+TEST_F(PreviewTest, TheFrameNumberAndTheSpeedShowTheirTextsWhole) {
+  editor::TGifPreview& Preview = Open(13);
+  for (int Step = 0; Step < 11; ++Step) Preview.Button("NextFrameButton")->click();
+  editortest::RunPosted();
+  auto ExpectRowWhole = [&Preview](std::vector<const char*> Names) {
+    for (size_t Index = 0; Index < Names.size(); ++Index) {
+      const QWidget* Widget = Preview.findChild<QWidget*>(Names[Index]);
+      ASSERT_NE(Widget, nullptr) << Names[Index];
+      EXPECT_GE(Widget->width(), std::min(Widget->minimumSizeHint().width(), Widget->sizeHint().width())) << Names[Index];
+      EXPECT_GE(Widget->height(), Widget->minimumSizeHint().height()) << Names[Index];
+      if (Index > 0)
+        EXPECT_LT(Preview.findChild<QWidget*>(Names[Index - 1])->geometry().right(), Widget->x()) << Names[Index];
+    }
+  };
+  ExpectRowWhole({"FrameList", "PrevFrameButton", "NextFrameButton", "RunGif", "StopGif", "AddButton", "EditButton",
+                  "DelButton", "OptionButton"});
+  // The digits' ink, dark on the box's light face, left of its button.
+  editor::TComboBox97& Box = *Preview.FrameList();
+  ASSERT_EQ(Box.currentText(), "12");
+  const QImage Drawn = Box.grab().toImage();
+  int First = Drawn.width(), Last = -1;
+  for (int X = 0; X < Drawn.width() - Box.ButtonWidth(); ++X)
+    for (int Y = 0; Y < Drawn.height(); ++Y)
+      if (qGray(Drawn.pixel(X, Y)) < 96) {
+        First = std::min(First, X);
+        Last = X;
+      }
+  EXPECT_GE(4 * (Last - First + 1), 3 * Box.fontMetrics().boundingRect("12").width());
+  Preview.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+  editortest::RunPosted();
+  ExpectRowWhole({"Label1", "SpeedEdit"});
+}

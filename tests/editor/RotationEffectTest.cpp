@@ -8,13 +8,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 
 #include "editor/Preview.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/FastIMG.h"
+#include "editor/forms/HelpDlg.h"
 #include "editor/forms/RotationEffectDlg.h"
 #include "gif/GIFImage.h"
 #include "platform/ui/BitmapImage.h"
@@ -80,6 +85,17 @@ class RotationEffectTest : public MainWindowTest {
   }
 };
 
+// Each file of Folder with what it holds.
+std::map<std::string, std::string> FolderFiles(const std::string& Folder) {
+  std::map<std::string, std::string> Files;
+  for (const auto& Entry : std::filesystem::directory_iterator(Folder)) {
+    std::ostringstream Bytes;
+    Bytes << std::ifstream(Entry.path(), std::ios::binary).rdbuf();
+    Files[Entry.path().filename().string()] = Bytes.str();
+  }
+  return Files;
+}
+
 const TPattern RightHalf = [](int X, int) { return X >= 4; };
 const TPattern AllWhite = [](int, int) { return true; };
 
@@ -116,10 +132,28 @@ TEST_F(RotationEffectTest, TheDefaultsAppendTwelveTurnsOfTheFirstFrame) {
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 13);
   EXPECT_EQ(Giffer->Preview()->PreviewGif()->Frames().Count(), 13);
   EXPECT_EQ(Form.StatusBar1()->currentMessage(), "Save frame:11");
-  EXPECT_TRUE(std::filesystem::exists(InStart("gif.dat")));
+  EXPECT_TRUE(std::filesystem::exists(InData("gif.dat")));
   // The preview image stays 8-bit for the next run.
   EXPECT_EQ(Form.PrevImage()->DataType(), editor::dtFast256);
   EXPECT_EQ(Form.PrevImage()->Convert_256(), editor::cmDither);
+}
+
+TEST_F(RotationEffectTest, TheStartFolderStaysAsItWasAndTheProgramsFilesGoToItsDataFolder) {
+  // The user's own file that happens to carry the exchange file's name.
+  std::ofstream(InStart("gif.dat")) << "my precious notes";
+  editor::TRotationEffectForm& Form = Open(1, RightHalf);
+  const auto Before = FolderFiles(Start.Path());
+  Form.OkButtonClick();
+  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 13);
+  Giffer->Action("Help2")->trigger();
+  ASSERT_NE(Giffer->HelpForm(), nullptr);
+  // The pages beside the program, which the build puts there.
+  EXPECT_EQ(Giffer->HelpForm()->WebBrowser()->documentTitle(), "Animora help");
+  TScriptedDialogs Dialogs({uitest::Press(ui::mrNo)});
+  EXPECT_TRUE(Giffer->close());
+  EXPECT_EQ(FolderFiles(Start.Path()), Before);
+  EXPECT_TRUE(std::filesystem::is_regular_file(InData("gif.dat")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(InData("File.dat")));
 }
 
 TEST_F(RotationEffectTest, FramesAfterTheSourceAreOverwrittenWithTheirTiming) {
@@ -190,14 +224,14 @@ TEST_F(RotationEffectTest, BadNumbersAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, C.Message);
     EXPECT_EQ(editortest::Messages(Dialogs)[0].second, "Error!");
   }
-  EXPECT_FALSE(std::filesystem::exists(InStart("gif.dat")));
+  EXPECT_FALSE(std::filesystem::exists(InData("gif.dat")));
   EXPECT_EQ(Giffer->FGif()->Frames().Count(), 2);
   EXPECT_FALSE(Giffer->Modified());
 }
 
 TEST_F(RotationEffectTest, AnExchangeFileThatCannotBeWrittenChangesNothing) {
   editor::TRotationEffectForm& Form = Open(1, RightHalf);
-  std::filesystem::create_directory(InStart("gif.dat"));
+  std::filesystem::create_directory(InData("gif.dat"));
   EXPECT_THROW(Form.OkButtonClick(), std::exception);
   EXPECT_EQ(Giffer->FGif()->Frames().Count(), 1);
   ExpectFrame(0, RightHalf);

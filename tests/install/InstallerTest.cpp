@@ -13,11 +13,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <sys/wait.h>
 
 #include "editor/Settings.h"
 #include "install/ArchiveLocation.h"
@@ -377,6 +380,21 @@ TEST_F(InstallerTest, ADesktopEntryThatCannotBeWrittenIsReported) {
   EXPECT_TRUE(FSettings->ValueExists(ui::OptionSection, "TB1Width"));
 }
 
+TEST_F(InstallerTest, SettingsThatCannotBeWrittenAreReported) {
+  MakeArchive(ArchiveName(), EditorFiles());
+  // A file where the settings' folder should be.
+  { std::ofstream(FRoot + "/blocked") << "x"; }
+  FSettings = std::make_unique<ui::TSettingsStore>(FRoot + "/blocked/Animora.ini");
+  auto Form = MakeForm();
+  ToFolderPage(Form.get(), FRoot + "/Animora");
+  TScriptedDialogs Dialogs({Press(ui::mrOk), Press(ui::mrCancel)});
+  Button(Form.get(), "NextButton")->click();
+  ASSERT_EQ(Dialogs.Calls().size(), 2u);
+  EXPECT_EQ(Dialogs.Calls()[0].Text, "The settings could not be written to " + FRoot + "/blocked/Animora.ini.");
+  EXPECT_EQ(Dialogs.Calls()[0].Type, ui::mtError);
+  EXPECT_EQ(Dialogs.Calls()[1].Text, "Installation complete. Run Veltrane Animora?");
+}
+
 TEST_F(InstallerTest, AFailedUnpackingIsReportedAndWritesNothing) {
   struct {
     const char* Name;
@@ -497,6 +515,23 @@ TEST_F(InstallerTest, TheProgramTakesTheArchiveBesideItselfWhateverFolderItStart
   const std::string Archive = ArchiveBesideProgram();
   fs::current_path(Started);
   EXPECT_EQ(Archive, fs::read_symlink("/proc/self/exe").parent_path().string() + "/Animora.dat");
+}
+
+TEST(WithoutADisplay, TheInstallerAndTheEditorSaySoAndEndWithOne) {
+  for (const std::string Program : {INSTALLER_PATH, EDITOR_PATH}) {
+    const std::string Command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + Program + "' --help 2>&1 </dev/null";
+    FILE* Pipe = popen(Command.c_str(), "r");
+    ASSERT_NE(Pipe, nullptr);
+    std::string Output;
+    char Buffer[256];
+    while (const size_t Read = fread(Buffer, 1, sizeof Buffer, Pipe)) Output.append(Buffer, Read);
+    const int Status = pclose(Pipe);
+    ASSERT_TRUE(WIFEXITED(Status)) << Program << ": " << Output;
+    EXPECT_EQ(WEXITSTATUS(Status), 1) << Program;
+    EXPECT_EQ(Output, fs::path(Program).filename().string() +
+                          " needs a display to show its windows: neither DISPLAY nor WAYLAND_DISPLAY is set.\n");
+  }
 }
 
 TEST_F(InstallerTest, EveryWindowShowsTheProgramsIcon) {

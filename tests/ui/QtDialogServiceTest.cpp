@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -83,6 +84,21 @@ TEST(QtDialogService, MessageBoxShowsTextCaptionAndButtonsAndReturnsTheClickedOn
     EXPECT_EQ(Icon, QMessageBox::Warning);
     EXPECT_EQ(Labels.size(), static_cast<qsizetype>(C.Buttons.Buttons().size()));
   }
+}
+
+TEST(QtDialogService, AMessageBoxIsWideEnoughForItsCaptionBesideTheTitleBarsButtons) {
+  TQtDialogService Service;
+  int Width = 0;
+  WhenModal([&Width](QWidget* Modal) {
+    Width = Modal->width();
+    static_cast<QMessageBox*>(Modal)->accept();
+  });
+  Service.MessageBox("GIF was optimized.", "Optimization", mtInformation, mbOK);
+  // The caption in bold, an icon and three buttons, each about as wide as the bar is high.
+  QFont Title = QApplication::font("QMdiSubWindowTitleBar");
+  Title.setBold(true);
+  const int Bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_GE(Width, QFontMetrics(Title).horizontalAdvance("Optimization") + 5 * Bar);
 }
 
 TEST(QtDialogService, EscapeGivesCancel) {

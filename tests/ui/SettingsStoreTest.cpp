@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/SettingsStore.h"
 
@@ -23,6 +27,40 @@ TEST(SettingsStore, TheProgramsFileIsTheUsersAnimoraIniInTheTestFolder) {
   const QString Expected = QSettings(QSettings::IniFormat, QSettings::UserScope, "Veltrane", "Animora").fileName();
   EXPECT_EQ(Store.FileName(), Expected.toStdString());
   EXPECT_NE(Store.FileName().find("/Veltrane/Animora.ini"), std::string::npos);
+}
+
+// The user's environment as a user has it (the tests' own paths off), put back after.
+class UserEnvironment {
+ public:
+  UserEnvironment() { QStandardPaths::setTestModeEnabled(false); }
+  ~UserEnvironment() {
+    for (const auto& [Name, Value] : FSaved)
+      Value.isNull() ? qunsetenv(Name) : qputenv(Name, Value);
+    QStandardPaths::setTestModeEnabled(true);
+  }
+  void Set(const char* Name, const QString& Value) {
+    FSaved.emplace_back(Name, qgetenv(Name));
+    Value.isNull() ? qunsetenv(Name) : qputenv(Name, Value.toUtf8());
+  }
+
+ private:
+  std::vector<std::pair<const char*, QByteArray>> FSaved;
+};
+
+TEST(SettingsStore, TheProgramsDataFolderIsTheUsersXdgDataFolderMadeWhenMissing) {
+  QTemporaryDir Home;
+  UserEnvironment Environment;
+  Environment.Set("HOME", Home.path());
+  Environment.Set("XDG_DATA_HOME", Home.path() + "/data");
+  const std::string Expected = (Home.path() + "/data/Veltrane/Animora").toStdString();
+  EXPECT_EQ(UserDataFolder(), Expected);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Expected)));
+  EXPECT_EQ(TSettingsStore().DataFolder(), Expected);
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(Expected)).isDir());
+  Environment.Set("XDG_DATA_HOME", QString());
+  EXPECT_EQ(UserDataFolder(), (Home.path() + "/.local/share/Veltrane/Animora").toStdString());
+  // A store of another ini file keeps its data beside it.
+  EXPECT_EQ(TSettingsStore(Home.path().toStdString() + "/tool.ini").DataFolder(), Home.path().toStdString());
 }
 
 TEST(SettingsStore, ValuesAreTextInTheirSectionAndRoundTrip) {
