@@ -517,8 +517,9 @@ TEST_F(PreviewTest, TheFrameNumberAndTheSpeedShowTheirTextsWhole) {
       ASSERT_NE(Widget, nullptr) << Names[Index];
       EXPECT_GE(Widget->width(), std::min(Widget->minimumSizeHint().width(), Widget->sizeHint().width())) << Names[Index];
       EXPECT_GE(Widget->height(), Widget->minimumSizeHint().height()) << Names[Index];
-      if (Index > 0)
+      if (Index > 0) {
         EXPECT_LT(Preview.findChild<QWidget*>(Names[Index - 1])->geometry().right(), Widget->x()) << Names[Index];
+      }
     }
   };
   ExpectRowWhole({"FrameList", "PrevFrameButton", "NextFrameButton", "RunGif", "StopGif", "AddButton", "EditButton",
