@@ -7,6 +7,7 @@
 #include "platform/graphics/BmpMasks.h"
 #include "platform/graphics/BmpRle.h"
 #include "platform/graphics/JPEGImageCodec.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace avi {
 
@@ -55,7 +56,7 @@ TAVIFrameDecoder::TAVIFrameDecoder(base::TStream& Stream, const std::vector<uint
   FWidth = Info.biWidth;
   FHeight = static_cast<int32_t>(std::abs(Height));
   FTopDown = Height < 0;
-  if (int64_t{FWidth} * FHeight > MaxAVIFramePixels) Unsupported();
+  if (!graphics::FitsFrame(FWidth, FHeight)) Unsupported();
   FBitCount = FCompression == BI_MJPG ? 24 : Info.biBitCount;
   FRowBytes = graphics::TDIBImage::BMPRowBytes(FWidth, FBitCount);
 

@@ -51,8 +51,6 @@ struct TAVIStreamChunks {
 
 // Most frames one stream may list; what lies beyond is left out.
 inline constexpr int32_t MaxAVIFrames = 1 << 20;
-// Largest picture a frame may have: as large as a GIF frame may be.
-inline constexpr int64_t MaxAVIFramePixels = int64_t{1} << 26;
 // Largest stream format kept.
 inline constexpr uint32_t MaxAVIFormatSize = 1 << 16;
 
