@@ -222,10 +222,7 @@ void TAVIFrameDecoder::DecodeUncompressed(const TAVIChunk& Chunk) {
 // does is refused without decoding the rest.
 void TAVIFrameDecoder::DecodeJPEG(const TAVIChunk& Chunk) {
   ReadChunk(Chunk);
-  graphics::TJPEGReadOptions Options;
-  Options.MaxPixels = int64_t{FWidth} * FHeight;
-  Options.RefuseTruncated = true;
-  const bool Whole = graphics::ReadJPEGInto(FChunk.data(), FChunk.size(), Options, [this](int32_t Width, int32_t Height, bool) {
+  const bool Whole = graphics::ReadJPEGInto(FChunk.data(), FChunk.size(), {.RefuseTruncated = true}, [this](int32_t Width, int32_t Height, bool) {
     if (Width != FWidth || Height != FHeight) throw EAVIError("AVI frame size differs from its format");
     AllocatePicture();
     return graphics::TJPEGRows{Bits(), FRowBytes, false};

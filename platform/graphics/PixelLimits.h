@@ -23,4 +23,8 @@ constexpr bool FitsAnimation(int64_t FramePixels, int64_t Count) {
   return FramePixels <= MaxAnimationPixels && Count <= MaxAnimationPixels && FramePixels * Count <= MaxAnimationPixels;
 }
 
+// A picture read from a file that does not fit in a frame raises EInvalidGraphic
+// "Picture too large (WIDTH x HEIGHT pixels)".
+void CheckPictureSize(int64_t Width, int64_t Height);
+
 }  // namespace graphics
