@@ -18,6 +18,7 @@
 #include "platform/avi/AVIWriter.h"
 #include "platform/graphics/Colors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/WindowCanvas.h"
 
@@ -161,6 +162,7 @@ std::unique_ptr<gif::TGIFImage> TGiffer::ImportAvi(const std::string& FileName) 
   ui::THourGlass Busy;
   TInterfaceLock Lock(*this);
   avi::TAVIVideoReader Video(FileName);
+  for (const std::string& Warning : Video.Warnings()) ui::MessageDlg(Warning, ui::mtWarning, ui::mbOK);
   if (Video.Length() == 0) throw avi::EAVIError("The AVI video holds no frames.");
   const uint16_t Delay = AviFrameDelay(Video.Info().dwScale, Video.Info().dwRate);
   const std::vector<bool> OwnFrames = FramesOfTheirOwn(Video, Delay);

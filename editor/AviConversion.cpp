@@ -7,6 +7,7 @@
 #include "gif/GIFException.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/Palette.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace editor {
 
@@ -33,7 +34,7 @@ void CheckImportSize(avi::TAVIVideoReader& Video, const std::vector<bool>& OwnFr
   const auto& Header = *reinterpret_cast<const gdi::BITMAPINFOHEADER*>(Video.Format().data());
   const int64_t Pixels = int64_t{Header.biWidth} * std::abs(int64_t{Header.biHeight});
   const auto Frames = static_cast<int64_t>(std::count(OwnFrames.begin(), OwnFrames.end(), true));
-  if (Frames * Pixels > gif::TGIFImageList::MaxImagePixels)
+  if (!graphics::FitsAnimation(Pixels, Frames))
     throw avi::EAVIError("The AVI video is too large to import.");
 }
 
@@ -49,7 +50,7 @@ TAviScreen::TAviScreen(int Width, int Height, std::vector<gdi::RGBQUAD> Colors, 
     : FWidth(Width), FHeight(Height), FRowBytes((int64_t{Width} + 3) / 4 * 4), FColors(std::move(Colors)) {
   if (FColors.empty()) throw base::EInvalidOperation("The animation has no colours.");
   // Each frame of the video is the whole screen.
-  if (int64_t{Width} * Height > gif::TScreenCompositor::MaxScreenPixels) gif::RaiseGIFError("Image dimensions too large");
+  if (!graphics::FitsFrame(Width, Height)) gif::RaiseGIFError("Image dimensions too large");
   const base::TColor Ground = Background & 0xFFFFFF;
   FScreen = std::make_unique<gif::TScreenCompositor>(Width, Height, Ground, Ground, true);
   FNearest = std::make_unique<gdi::NearestCache>(FColors.data(), static_cast<uint32_t>(FColors.size()));

@@ -5,7 +5,7 @@
 #include <QImageReader>
 
 #include "gif/Library.h"
-#include "gif/SubImage.h"
+#include "platform/graphics/PixelLimits.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/QtGlyphRasterizer.h"
 
@@ -23,7 +23,7 @@ TProgramSetup::TProgramSetup() {
   gif::InitializeGIFLibrary();
   // Any picture a frame can hold is read, clipboard pictures included, even in the
   // widest format the readers make (8 bytes a pixel); larger ones are refused by size.
-  QImageReader::setAllocationLimit(static_cast<int>(gif::TGIFSubImage::MaxFramePixels * 8 >> 20));
+  QImageReader::setAllocationLimit(static_cast<int>(graphics::MaxFramePixels * 8 >> 20));
 }
 
 TProgramSetup::~TProgramSetup() { gif::FinalizeGIFLibrary(); }

@@ -13,6 +13,7 @@
 #include "platform/gdi/DIBFormat.h"
 #include "platform/gdi/DIBits.h"
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace gif {
 namespace {
@@ -155,7 +156,7 @@ void TDIBWriter::AllocateDIB() {
     }
     std::memcpy(FInfo.get(), &Header, sizeof Header);
     // Beyond what a bitmap can hold, the block is refused as if no memory were granted.
-    if (int64_t{FWidth} * FHeight <= graphics::MaxBMPPixels) {
+    if (graphics::FitsFrame(FWidth, FHeight)) {
       FBitsSize = static_cast<uint32_t>(RowSize()) * static_cast<uint32_t>(FHeight);
       FBits.reset(static_cast<uint8_t*>(std::calloc(FBitsSize, 1)));
     }

@@ -63,9 +63,9 @@ void TGIFImageList::KeepLoopsFirst(TGIFSubImage* FormerFirst) {
 void TGIFImageList::LoadFromStream(base::TStream& Stream, base::TObject*) {
   struct ResetAllowance {
     int64_t& Allowance;
-    ~ResetAllowance() { Allowance = MaxImagePixels; }
+    ~ResetAllowance() { Allowance = graphics::MaxAnimationPixels; }
   } Reset{FPixelAllowance};
-  FPixelAllowance = MaxImagePixels;
+  FPixelAllowance = graphics::MaxAnimationPixels;
   uint8_t Byte = 0;
   if (!ReadBlockIntroducer(Stream, Byte)) return;
   while (Byte != ';') {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gif/Item.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace gif {
 
@@ -50,8 +51,6 @@ class TGIFImageList : public TGIFList {
  public:
   ANIMORA_CLASS(TGIFImageList)
   using TGIFList::TGIFList;
-  // Pixels of all frames together that one load accepts.
-  static constexpr int64_t MaxImagePixels = int64_t{1} << 29;
 
   TGIFSubImage* SubImages(int Index) const;
   // As the list does, but the loop blocks stay on the first frame: a loop block means
@@ -63,14 +62,15 @@ class TGIFImageList : public TGIFList {
   void LoadFromStream(base::TStream& Stream, base::TObject* Parent) override;
   void SaveToStream(base::TStream& Stream) override;
   // Pixels that the next frame read may still have, so that a frame too many is
-  // refused before its pixels are allocated; MaxImagePixels outside a load.
+  // refused before its pixels are allocated; graphics::MaxAnimationPixels
+  // outside a load.
   int64_t PixelAllowance() const { return FPixelAllowance; }
 
  private:
   // The loop blocks of FormerFirst and of the frame now first change places.
   void KeepLoopsFirst(TGIFSubImage* FormerFirst);
 
-  int64_t FPixelAllowance = MaxImagePixels;
+  int64_t FPixelAllowance = graphics::MaxAnimationPixels;
 };
 
 }  // namespace gif

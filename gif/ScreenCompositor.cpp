@@ -35,7 +35,7 @@ base::TColor TScreenCompositor::At(int X, int Y) const {
 }
 
 std::vector<base::TColor> TScreenCompositor::Screen() const {
-  if (int64_t{FWidth} * FHeight > MaxScreenPixels) RaiseGIFError("Image dimensions too large");
+  if (!graphics::FitsFrame(FWidth, FHeight)) RaiseGIFError("Image dimensions too large");
   std::vector<base::TColor> Result(static_cast<size_t>(FWidth) * FHeight, FInitial);
   for (int Y = 0; Y < FHeight; ++Y)
     for (int X = 0; X < FWidth; X += TileSide) {

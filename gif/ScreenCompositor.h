@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace gif {
 
@@ -32,12 +33,9 @@ struct TFramePicture {
 
 class TScreenCompositor {
  public:
-  // The most pixels held at once: in the tiles the frames reach, or in Screen().
-  static constexpr int64_t MaxScreenPixels = int64_t{1} << 26;
-
   // Without Transparent every pixel of a frame is drawn, its transparent index as its
-  // colour. Drawing or disposing a frame that would make the tiles hold more than
-  // MaxScreenPixels raises "Image dimensions too large" before the screen changes.
+  // colour. Drawing or disposing a frame that would make the tiles hold more than a
+  // frame may (graphics::MaxFramePixels) raises "Image dimensions too large" before the screen changes.
   TScreenCompositor(int Width, int Height, base::TColor Initial, base::TColor Fill, bool Transparent);
   ~TScreenCompositor();
   TScreenCompositor(const TScreenCompositor&) = delete;
@@ -46,8 +44,8 @@ class TScreenCompositor {
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   base::TColor At(int X, int Y) const;
-  // The whole screen, rows top to bottom; "Image dimensions too large" beyond
-  // MaxScreenPixels.
+  // The whole screen, rows top to bottom; "Image dimensions too large" for a screen
+  // larger than a frame may be.
   std::vector<base::TColor> Screen() const;
 
   // The colour each index of Frame shows, clNone for its transparent index (with
@@ -66,7 +64,7 @@ class TScreenCompositor {
 
  private:
   static constexpr int TileSide = 64;
-  static constexpr int64_t MaxTiles = MaxScreenPixels / (TileSide * TileSide);
+  static constexpr int64_t MaxTiles = graphics::MaxFramePixels / (TileSide * TileSide);
 
   // The part of Frame's rectangle on the screen, in screen coordinates.
   base::TRect Clipped(const TGIFSubImage& Frame) const;

@@ -60,7 +60,7 @@ void TGIFSubImage::SetBoundsPart(int Index, uint16_t Value) {
 void TGIFSubImage::CheckFrameFit(int64_t ALeft, int64_t ATop, int64_t AWidth, int64_t AHeight) {
   if (ALeft + AWidth > MaxScreenSide || ATop + AHeight > MaxScreenSide)
     RaiseGIFError("Frame extends beyond the largest logical screen (65535 pixels)");
-  if (AWidth * AHeight > MaxFramePixels) RaiseGIFError("Image dimensions too large");
+  if (!graphics::FitsFrame(AWidth, AHeight)) RaiseGIFError("Image dimensions too large");
 }
 
 void TGIFSubImage::SetBounds(uint16_t ALeft, uint16_t ATop, uint16_t AWidth, uint16_t AHeight) {
@@ -122,7 +122,7 @@ uint8_t TGIFSubImage::Pixels(int X, int Y) {
 }
 
 std::unique_ptr<uint8_t[]> TGIFSubImage::NewPixels(int64_t Size) {
-  if (Size > MaxFramePixels) RaiseGIFError("Image dimensions too large");
+  if (Size > graphics::MaxFramePixels) RaiseGIFError("Image dimensions too large");
   if (Size <= 0) return nullptr;
   return std::make_unique<uint8_t[]>(static_cast<size_t>(Size));
 }
@@ -183,7 +183,7 @@ void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
     ReportWarning(this, sevWarning, "Image exceeds Logical Screen size");
   }
   const int64_t Pixels = static_cast<int64_t>(Width()) * Height();
-  if (Pixels > MaxFramePixels) RaiseGIFError("Image dimensions too large");
+  if (!graphics::FitsFrame(Width(), Height())) RaiseGIFError("Image dimensions too large");
   if (FImage != nullptr && Pixels > FImage->Frames().PixelAllowance())
     RaiseGIFError("Image too large: too many pixels in all frames");
   if (PackedFields() & 0x80) FColorMap->LoadFromStream(Stream, 2 << (PackedFields() & 7));

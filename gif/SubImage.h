@@ -13,6 +13,7 @@
 #include "platform/base/Types.h"
 #include "platform/gdi/Palette.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace gif {
 
@@ -22,13 +23,12 @@ class TGIFGraphicControlExtension;
 class TGIFSubImage : public TGIFItem {
  public:
   ANIMORA_CLASS(TGIFSubImage)
-  // Larger frames are refused before anything is allocated ("Image dimensions too large").
-  static constexpr int64_t MaxFramePixels = int64_t{1} << 26;
   // A frame's right and bottom edges lie on a logical screen of 16-bit sides.
   static constexpr int MaxScreenSide = 65535;
   // Whether a frame could take a picture of AWidth x AHeight at (ALeft, ATop): "Frame
   // extends beyond the largest logical screen (65535 pixels)" when its edges would pass
-  // that screen, "Image dimensions too large" when it has more than MaxFramePixels.
+  // that screen, "Image dimensions too large" when it does not fit in a frame
+  // (graphics::FitsFrame).
   static void CheckFrameFit(int64_t ALeft, int64_t ATop, int64_t AWidth, int64_t AHeight);
   explicit TGIFSubImage(TGIFImage* AGIFImage);
   ~TGIFSubImage() override;
@@ -126,7 +126,7 @@ class TGIFSubImage : public TGIFItem {
 
  private:
   // A zero-filled buffer of Size pixels (none for 0); "Image dimensions too large" beyond
-  // MaxFramePixels.
+  // graphics::MaxFramePixels.
   static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size);
   void AssignFromBitmap(graphics::TBitmap& Source);
   void AssignFromGraphic(graphics::TGraphic& Source);

@@ -3,6 +3,7 @@
 // format) and "rate NUM DEN" (the stream's rate and scale as stored).
 // aviinfo FILE --frame I --bmp OUT: writes frame I (from 0), decoded as the import
 // decodes it, to OUT as a 24-bit BMP.
+// Frames the file lacks or skips are reported on standard error ("aviinfo: warning: ...").
 // Exit 0 on success, 1 with the reason on standard error, 2 for a usage error.
 #include <cstdio>
 #include <algorithm>
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     return Usage();
   try {
     avi::TAVIVideoReader Video(argv[1]);
+    for (const std::string& Warning : Video.Warnings()) std::fprintf(stderr, "aviinfo: warning: %s\n", Warning.c_str());
     if (Info)
       PrintInfo(Video);
     else

@@ -154,6 +154,10 @@ HRESULT AVIStreamInfo(PAVISTREAM Stream, AVISTREAMINFOA* Info, int32_t Size) {
   return AVIERR_OK;
 }
 
+std::vector<std::string> AVIStreamWarnings(PAVISTREAM Stream) {
+  return Reading(Stream) ? Stream->Chunks.Warnings : std::vector<std::string>{};
+}
+
 HRESULT AVIStreamReadFormat(PAVISTREAM Stream, int32_t, void* Format, int32_t* Size) {
   if (!Reading(Stream) || !Size) return AVIERR_BADPARAM;
   const auto Stored = static_cast<int32_t>(Stream->Format.size());

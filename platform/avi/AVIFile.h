@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/avi/AVIFormat.h"
 #include "platform/base/Stream.h"
@@ -69,6 +70,9 @@ const std::string& AVIFileWriteFailure();
 // Copies up to Size bytes of the stream's information. Its length is the number of
 // frames the file really holds, whatever its header says.
 HRESULT AVIStreamInfo(PAVISTREAM Stream, AVISTREAMINFOA* Info, int32_t Size);
+// What reading the stream found missing, one sentence each (TAVIStreamChunks::Warnings);
+// none for a stream being made.
+std::vector<std::string> AVIStreamWarnings(PAVISTREAM Stream);
 // With no Format, *Size becomes the format's size; else up to *Size bytes are copied
 // and *Size becomes the number copied.
 HRESULT AVIStreamReadFormat(PAVISTREAM Stream, int32_t Position, void* Format, int32_t* Size);

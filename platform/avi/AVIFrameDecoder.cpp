@@ -7,6 +7,7 @@
 #include "platform/graphics/BmpMasks.h"
 #include "platform/graphics/BmpRle.h"
 #include "platform/graphics/JPEGImageCodec.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace avi {
 
@@ -55,7 +56,7 @@ TAVIFrameDecoder::TAVIFrameDecoder(base::TStream& Stream, const std::vector<uint
   FWidth = Info.biWidth;
   FHeight = static_cast<int32_t>(std::abs(Height));
   FTopDown = Height < 0;
-  if (int64_t{FWidth} * FHeight > MaxAVIFramePixels) Unsupported();
+  if (!graphics::FitsFrame(FWidth, FHeight)) Unsupported();
   FBitCount = FCompression == BI_MJPG ? 24 : Info.biBitCount;
   FRowBytes = graphics::TDIBImage::BMPRowBytes(FWidth, FBitCount);
 
@@ -221,10 +222,7 @@ void TAVIFrameDecoder::DecodeUncompressed(const TAVIChunk& Chunk) {
 // does is refused without decoding the rest.
 void TAVIFrameDecoder::DecodeJPEG(const TAVIChunk& Chunk) {
   ReadChunk(Chunk);
-  graphics::TJPEGReadOptions Options;
-  Options.MaxPixels = int64_t{FWidth} * FHeight;
-  Options.RefuseTruncated = true;
-  const bool Whole = graphics::ReadJPEGInto(FChunk.data(), FChunk.size(), Options, [this](int32_t Width, int32_t Height, bool) {
+  const bool Whole = graphics::ReadJPEGInto(FChunk.data(), FChunk.size(), {.RefuseTruncated = true}, [this](int32_t Width, int32_t Height, bool) {
     if (Width != FWidth || Height != FHeight) throw EAVIError("AVI frame size differs from its format");
     AllocatePicture();
     return graphics::TJPEGRows{Bits(), FRowBytes, false};

@@ -110,11 +110,12 @@ class TChunkCollector {
         Chunks(Chunks) {}
 
   bool Ours(FOURCC Id) const { return Id == FrameIds[0] || Id == FrameIds[1] || Id == PaletteId; }
+  bool Frame(FOURCC Id) const { return Id == FrameIds[0] || Id == FrameIds[1]; }
   // False once no more frames are taken.
   bool Add(FOURCC Id, const TAVIChunk& Chunk) {
     if (Id == PaletteId)
       Chunks.PaletteChanges.push_back({static_cast<int32_t>(Chunks.Frames.size()), Chunk});
-    else if (Id == FrameIds[0] || Id == FrameIds[1])
+    else if (Frame(Id))
       Chunks.Frames.push_back(Chunk);
     return Chunks.Frames.size() < static_cast<size_t>(MaxAVIFrames);
   }
@@ -138,7 +139,10 @@ int64_t IndexBase(base::TStream& Stream, const TAVIContainer& Container, const A
   return -1;
 }
 
-bool ReadFromIndex(base::TStream& Stream, const TAVIContainer& Container, TChunkCollector& Collector) {
+// False when the index does not describe the movie data; Skipped counts the frames whose
+// entry names no chunk.
+bool ReadFromIndex(base::TStream& Stream, const TAVIContainer& Container, TChunkCollector& Collector,
+                   int64_t& Skipped) {
   constexpr int64_t Block = 4096;
   std::vector<AVIINDEXENTRY> Entries;
   int64_t Base = -1;
@@ -148,9 +152,15 @@ bool ReadFromIndex(base::TStream& Stream, const TAVIContainer& Container, TChunk
     for (const AVIINDEXENTRY& Entry : Entries) {
       if (!Collector.Ours(Entry.ckid)) continue;
       if (Base < 0 && (Base = IndexBase(Stream, Container, Entry)) < 0) return false;
-      const int64_t Data = Base + Entry.dwChunkOffset + 8;
-      if (Data + Entry.dwChunkLength > Container.MoviEnd) return true;
-      if (!Collector.Add(Entry.ckid, {Data, Entry.dwChunkLength, (Entry.dwFlags & AVIIF_KEYFRAME) != 0})) return true;
+      // The chunk's own header gives its size, as players read it.
+      const int64_t At = Base + Entry.dwChunkOffset;
+      TChunkHeader Chunk;
+      if (At < Container.MoviStart + 4 || !ReadChunkHeader(Stream, At, Container.MoviEnd, Chunk) ||
+          Chunk.Id != Entry.ckid || !Chunk.Complete()) {
+        if (Collector.Frame(Entry.ckid)) ++Skipped;
+        continue;
+      }
+      if (!Collector.Add(Entry.ckid, {Chunk.Data, Chunk.Size, (Entry.dwFlags & AVIIF_KEYFRAME) != 0})) return true;
     }
   }
   return Base >= 0;
@@ -202,11 +212,21 @@ TAVIContainer ReadAVIContainer(base::TStream& Stream) {
 TAVIStreamChunks ReadStreamChunks(base::TStream& Stream, const TAVIContainer& Container, int Number) {
   TAVIStreamChunks Chunks;
   TChunkCollector Collector(Number, Chunks);
-  if (Container.IndexEntries == 0 || !ReadFromIndex(Stream, Container, Collector)) {
+  int64_t Skipped = 0;
+  if (Container.IndexEntries == 0 || !ReadFromIndex(Stream, Container, Collector, Skipped)) {
     Chunks = {};
+    Skipped = 0;
     ReadFromMovie(Stream, Container.MoviStart + 4, Container.MoviEnd, Collector, false);
   }
   if (!Chunks.Frames.empty()) Chunks.Frames.front().Key = true;
+  if (Skipped == 1) Chunks.Warnings.push_back("1 frame of the AVI video is skipped: its index entry names no chunk");
+  if (Skipped > 1)
+    Chunks.Warnings.push_back(std::to_string(Skipped) +
+                              " frames of the AVI video are skipped: their index entries name no chunk");
+  const uint32_t Declared = Container.Streams[static_cast<size_t>(Number)].Header.dwLength;
+  if (Declared > Chunks.Frames.size() + Skipped)
+    Chunks.Warnings.push_back("The AVI video declares " + std::to_string(Declared) + " frames but holds " +
+                              std::to_string(Chunks.Frames.size() + Skipped) + ": frames are missing");
   return Chunks;
 }
 

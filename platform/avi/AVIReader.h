@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/avi/AVIFormat.h"
@@ -47,12 +48,13 @@ struct TAVIPaletteChange {
 struct TAVIStreamChunks {
   std::vector<TAVIChunk> Frames;
   std::vector<TAVIPaletteChange> PaletteChanges;
+  // What the file lacks, one sentence each: frames whose index entry names no chunk
+  // (skipped), or fewer frames than the stream's header declares.
+  std::vector<std::string> Warnings;
 };
 
 // Most frames one stream may list; what lies beyond is left out.
 inline constexpr int32_t MaxAVIFrames = 1 << 20;
-// Largest picture a frame may have: as large as a GIF frame may be.
-inline constexpr int64_t MaxAVIFramePixels = int64_t{1} << 26;
 // Largest stream format kept.
 inline constexpr uint32_t MaxAVIFormatSize = 1 << 16;
 
@@ -60,8 +62,9 @@ inline constexpr uint32_t MaxAVIFormatSize = 1 << 16;
 TAVIContainer ReadAVIContainer(base::TStream& Stream);
 
 // The frames and palette changes of stream Number, from the index when it describes the
-// movie data, else from a walk through it. Index entries that point outside the data end
-// the list. Without an index, only the first frame counts as a key frame.
+// movie data, else from a walk through it. Each chunk's size is its own, whatever its
+// index entry says; an entry that names no whole chunk of its id within the data is
+// skipped. Without an index, only the first frame counts as a key frame.
 TAVIStreamChunks ReadStreamChunks(base::TStream& Stream, const TAVIContainer& Container, int Number);
 
 }  // namespace avi

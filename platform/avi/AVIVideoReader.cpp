@@ -50,6 +50,7 @@ void TAVIVideoReader::Open(PAVIFILE OpenedFile, HRESULT OpenResult) {
   if (OpenResult != AVIERR_OK) Fail("Failed to open AVI file");
   if (AVIFileGetStream(FFile, &FStream, streamtypeVIDEO, 0) != AVIERR_OK) Fail("Failed to open AVI stream");
   if (AVIStreamInfo(FStream, &FInfo, sizeof FInfo) != AVIERR_OK) Fail("Failed to get AVI stream info");
+  FWarnings = AVIStreamWarnings(FStream);
   int32_t Size = 0;
   if (AVIStreamReadFormat(FStream, 0, nullptr, &Size) != AVIERR_OK) Fail("Failed to get AVI stream format size");
   FFormat.resize(static_cast<size_t>(Size));

@@ -27,6 +27,8 @@ class TAVIVideoReader {
   // Frames lie at the positions Start() to Start() + Length() - 1.
   int32_t Start() const { return static_cast<int32_t>(FInfo.dwStart); }
   int32_t Length() const { return static_cast<int32_t>(FInfo.dwLength); }
+  // Frames the file lacks or that were skipped, one sentence each; empty for a whole file.
+  const std::vector<std::string>& Warnings() const { return FWarnings; }
 
   // The packed DIB at Position; "Failed to decompress AVI frame" when there is none.
   const gdi::BITMAPINFOHEADER& Frame(int32_t Position);
@@ -45,6 +47,7 @@ class TAVIVideoReader {
   PGETFRAME FGetFrame = nullptr;
   AVISTREAMINFOA FInfo;
   std::vector<uint8_t> FFormat;
+  std::vector<std::string> FWarnings;
 };
 
 // The bytes of colour table or masks a packed DIB of Header holds between the header

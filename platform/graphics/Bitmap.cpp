@@ -307,10 +307,16 @@ void TBitmap::LoadFromStream(base::TStream& Stream) {
     Changed(this);
     return;
   }
-  const TDIBImage Image = ReadBMP(Stream);
-  const bool Is565 = Image.BitCount == 16 && Image.GreenMask == Masks565[1];
-  TNewBitmap New(NewSection(Image.Width, Image.Height, Image.BitCount, Is565 ? Masks565 : nullptr, Image.Colors));
-  std::copy(Image.Bits.begin(), Image.Bits.end(), New.Get()->Bits());
+  ReadPicture([&Stream](const TDIBTarget& Target) { ReadBMPInto(Stream, Target); });
+}
+
+void TBitmap::ReadPicture(const std::function<void(const TDIBTarget&)>& Read) {
+  TNewBitmap New(nullptr);
+  Read([&New](const TDIBImage& Layout) {
+    const bool Is565 = Layout.BitCount == 16 && Layout.GreenMask == Masks565[1];
+    New.Reset(NewSection(Layout.Width, Layout.Height, Layout.BitCount, Is565 ? Masks565 : nullptr, Layout.Colors));
+    return New.Get()->Bits();
+  });
   FCanvas->FreeContext();
   if (FPalette != nullptr) gdi::DeleteObject(FPalette);
   FPalette = nullptr;

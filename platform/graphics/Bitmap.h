@@ -21,11 +21,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Palette.h"
+#include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Palettes.h"
@@ -83,6 +85,10 @@ class TBitmap : public TGraphic {
   // A BMP file; an empty bitmap writes nothing, and a stream at its end loads an empty one.
   void LoadFromStream(base::TStream& Stream) override;
   void SaveToStream(base::TStream& Stream) override;
+  // A picture decoded straight into a new section: Read is handed the target that makes
+  // it in the layout the decoder asks for. It replaces the picture held only once Read
+  // returns; a failure keeps what was held.
+  void ReadPicture(const std::function<void(const TDIBTarget&)>& Read);
 
   void Draw(TCanvas& ACanvas, const base::TRect& Rect) override;
 

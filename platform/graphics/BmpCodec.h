@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/base/Stream.h"
@@ -30,9 +31,6 @@ struct TDIBImage {
   friend bool operator==(const TDIBImage&, const TDIBImage&) = default;
 };
 
-// The most pixels an image may have, read or written (16384 x 16384).
-inline constexpr int64_t MaxBMPPixels = int64_t(1) << 28;
-
 // The description that makes a DIB section or a DIB blit of Image's pixels.
 gdi::BITMAPINFO BitmapInfoOf(const TDIBImage& Image);
 
@@ -42,11 +40,24 @@ gdi::BITMAPINFO BitmapInfoOf(const TDIBImage& Image);
 // BI_BITFIELDS at 16 and 32, BI_RLE8 and BI_RLE4 (decoded to 8 and 4 bits, bottom-up only);
 // top-down rows are turned bottom-up. Bit-field layouts other than those TDIBImage keeps become
 // 32 bits with the alpha channel, if the file has one, in the fourth byte.
-// A malformed or unsupported file raises EInvalidGraphic before anything large is allocated.
+// A malformed or unsupported file raises EInvalidGraphic before anything large is allocated,
+// and so does a picture larger than a frame may be (CheckPictureSize).
 TDIBImage ReadBMP(base::TStream& Stream);
 
+// Gives the rows a picture is read into once its header is read: Layout has every field
+// but Bits, and the rows are bottom-up, Layout.RowBytes() apart, zero-filled. It may
+// throw to refuse the picture.
+using TDIBTarget = std::function<uint8_t*(const TDIBImage& Layout)>;
+
+// The target that makes Image the picture: the layout, and rows of its own.
+TDIBTarget ImageTarget(TDIBImage& Image);
+
+// As ReadBMP, straight into the rows Target gives, with no copy in between.
+void ReadBMPInto(base::TStream& Stream, const TDIBTarget& Target);
+
 // Writes Image with a 40-byte header, biClrUsed = the colour count, BI_BITFIELDS only for
-// 5-6-5 pixels. An image that breaks the rules of TDIBImage raises EInvalidGraphicOperation.
+// 5-6-5 pixels. An image that breaks the rules of TDIBImage, or that is larger than a
+// frame may be, raises EInvalidGraphicOperation.
 void WriteBMP(base::TStream& Stream, const TDIBImage& Image);
 
 }  // namespace graphics

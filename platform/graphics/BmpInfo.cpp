@@ -20,4 +20,12 @@ gdi::BITMAPINFO BitmapInfoOf(const TDIBImage& Image) {
   return Info;
 }
 
+TDIBTarget ImageTarget(TDIBImage& Image) {
+  return [&Image](const TDIBImage& Layout) {
+    Image = Layout;
+    Image.Bits.assign(static_cast<size_t>(Image.RowBytes() * Image.Height), 0);
+    return Image.Bits.data();
+  };
+}
+
 }  // namespace graphics

@@ -35,27 +35,6 @@ uint32_t LoadPixel(const uint8_t* P, int Bytes) {
                     : uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
 }
 
-void ConvertToBGRA(TDIBImage& Image, const TColorMasks& Masks) {
-  const TChannel Red(Masks.Red), Green(Masks.Green), Blue(Masks.Blue), Alpha(Masks.Alpha);
-  const int InBytes = Image.BitCount / 8;
-  const int64_t InRow = Image.RowBytes();
-  const int64_t OutRow = TDIBImage::BMPRowBytes(Image.Width, 32);
-  std::vector<uint8_t> Out(static_cast<size_t>(OutRow * Image.Height));
-  for (int64_t Y = 0; Y < Image.Height; ++Y) {
-    const uint8_t* In = Image.Bits.data() + Y * InRow;
-    uint8_t* O = Out.data() + Y * OutRow;
-    for (int64_t X = 0; X < Image.Width; ++X, In += InBytes, O += 4) {
-      const uint32_t Pixel = LoadPixel(In, InBytes);
-      O[0] = Blue.Scale(Pixel);
-      O[1] = Green.Scale(Pixel);
-      O[2] = Red.Scale(Pixel);
-      O[3] = Alpha.Scale(Pixel);
-    }
-  }
-  Image.BitCount = 32;
-  Image.Bits = std::move(Out);
-}
-
 }  // namespace
 
 void CheckColorMasks(const TColorMasks& Masks, uint16_t BitCount) {
@@ -72,20 +51,33 @@ void CheckColorMasks(const TColorMasks& Masks, uint16_t BitCount) {
   if (Masks.Alpha != 0) Check(Masks.Alpha);
 }
 
-void NormalizeBitfields(TDIBImage& Image, const TColorMasks& Masks) {
+bool KeptBitfieldLayout(TDIBImage& Layout, const TColorMasks& Masks) {
   const bool Is555 = Masks.Red == 0x7C00 && Masks.Green == 0x03E0 && Masks.Blue == 0x001F;
   const bool Is565 = Masks.Red == 0xF800 && Masks.Green == 0x07E0 && Masks.Blue == 0x001F;
   const bool Is888 = Masks.Red == 0xFF0000 && Masks.Green == 0x00FF00 && Masks.Blue == 0x0000FF;
-  if (Image.BitCount == 16 && Masks.Alpha == 0 && (Is555 || Is565)) {
+  if (Layout.BitCount == 16 && Masks.Alpha == 0 && (Is555 || Is565)) {
     if (Is565) {
-      Image.RedMask = Masks.Red;
-      Image.GreenMask = Masks.Green;
-      Image.BlueMask = Masks.Blue;
+      Layout.RedMask = Masks.Red;
+      Layout.GreenMask = Masks.Green;
+      Layout.BlueMask = Masks.Blue;
     }
-    return;
+    return false;
   }
-  if (Image.BitCount == 32 && Is888 && (Masks.Alpha == 0 || Masks.Alpha == 0xFF000000)) return;
-  ConvertToBGRA(Image, Masks);
+  if (Layout.BitCount == 32 && Is888 && (Masks.Alpha == 0 || Masks.Alpha == 0xFF000000)) return false;
+  Layout.BitCount = 32;
+  return true;
+}
+
+void ConvertRowToBGRA(const uint8_t* In, uint16_t BitCount, int32_t Width, const TColorMasks& Masks, uint8_t* Out) {
+  const TChannel Red(Masks.Red), Green(Masks.Green), Blue(Masks.Blue), Alpha(Masks.Alpha);
+  const int InBytes = BitCount / 8;
+  for (int32_t X = 0; X < Width; ++X, In += InBytes, Out += 4) {
+    const uint32_t Pixel = LoadPixel(In, InBytes);
+    Out[0] = Blue.Scale(Pixel);
+    Out[1] = Green.Scale(Pixel);
+    Out[2] = Red.Scale(Pixel);
+    Out[3] = Alpha.Scale(Pixel);
+  }
 }
 
 }  // namespace graphics

@@ -7,6 +7,7 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/BmpMasks.h"
 #include "platform/graphics/BmpRle.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace graphics {
 
@@ -94,16 +95,9 @@ bool IsSupported(uint16_t BitCount, uint32_t Compression) {
   }
 }
 
-void FlipRows(TDIBImage& Image) {
-  const size_t Row = static_cast<size_t>(Image.RowBytes());
-  for (int32_t Top = 0, Bottom = Image.Height - 1; Top < Bottom; ++Top, --Bottom)
-    std::swap_ranges(Image.Bits.begin() + Top * Row, Image.Bits.begin() + (Top + 1) * Row,
-                     Image.Bits.begin() + Bottom * Row);
-}
-
 }  // namespace
 
-TDIBImage ReadBMP(base::TStream& Stream) {
+void ReadBMPInto(base::TStream& Stream, const TDIBTarget& Target) {
   const int64_t Start = Stream.Position();
   const int64_t End = Stream.Size();
   gdi::BITMAPFILEHEADER File;
@@ -111,7 +105,8 @@ TDIBImage ReadBMP(base::TStream& Stream) {
   if (File.bfType != gdi::BITMAPFILEHEADER().bfType) Fail(SBadSignature);
   const TLayout L = ReadLayout(Stream);
   if (L.Planes != 1) Fail(SBadHeader);
-  if (L.Width < 1 || L.Height == 0 || L.Width * std::abs(L.Height) > MaxBMPPixels) Fail(SBadDimensions);
+  if (L.Width < 1 || L.Height == 0) Fail(SBadDimensions);
+  CheckPictureSize(L.Width, std::abs(L.Height));
   const bool Rle = L.Compression == gdi::BI_RLE8 || L.Compression == gdi::BI_RLE4;
   if (!IsSupported(L.BitCount, L.Compression) || (Rle && L.Height < 0)) Fail(SUnsupported);
   if (L.Compression == gdi::BI_BITFIELDS) CheckColorMasks(L.Masks, L.BitCount);
@@ -137,17 +132,28 @@ TDIBImage ReadBMP(base::TStream& Stream) {
     }
   }
 
+  const bool Convert = L.Compression == gdi::BI_BITFIELDS && KeptBitfieldLayout(Image, L.Masks);
+
   Stream.SetPosition(PixelStart);
   if (Rle) {
-    Image.Bits = DecodeRLE(Stream, End, Image.Width, Image.Height, Image.BitCount);
-  } else {
-    const int64_t Size = Image.RowBytes() * Image.Height;
-    if (Size > End - PixelStart) Fail(STruncatedPixels);
-    Image.Bits.resize(static_cast<size_t>(Size));
-    ReadExactly(Stream, Image.Bits.data(), Size, STruncatedPixels);
+    DecodeRLEOnto(Stream, End, Image.Width, Image.Height, Image.BitCount, Target(Image));
+    return;
   }
-  if (L.Height < 0) FlipRows(Image);
-  if (L.Compression == gdi::BI_BITFIELDS) NormalizeBitfields(Image, L.Masks);
+  // Row by row as the file stores them, converted on the way when the layout changes.
+  const int64_t FileRow = TDIBImage::BMPRowBytes(Image.Width, L.BitCount);
+  if (FileRow * Image.Height > End - PixelStart) Fail(STruncatedPixels);
+  uint8_t* Bits = Target(Image);
+  std::vector<uint8_t> Row(Convert ? static_cast<size_t>(FileRow) : 0);
+  for (int32_t Y = 0; Y < Image.Height; ++Y) {
+    uint8_t* Dest = Bits + (L.Height < 0 ? Image.Height - 1 - Y : Y) * Image.RowBytes();
+    ReadExactly(Stream, Convert ? Row.data() : Dest, FileRow, STruncatedPixels);
+    if (Convert) ConvertRowToBGRA(Row.data(), L.BitCount, Image.Width, L.Masks, Dest);
+  }
+}
+
+TDIBImage ReadBMP(base::TStream& Stream) {
+  TDIBImage Image;
+  ReadBMPInto(Stream, ImageTarget(Image));
   return Image;
 }
 

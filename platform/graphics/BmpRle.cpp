@@ -41,12 +41,6 @@ class TByteSource {
 
 }  // namespace
 
-std::vector<uint8_t> DecodeRLE(base::TStream& Stream, int64_t End, int32_t Width, int32_t Height, uint16_t BitCount) {
-  std::vector<uint8_t> Bits(static_cast<size_t>(TDIBImage::BMPRowBytes(Width, BitCount) * Height));
-  DecodeRLEOnto(Stream, End, Width, Height, BitCount, Bits.data());
-  return Bits;
-}
-
 void DecodeRLEOnto(base::TStream& Stream, int64_t End, int32_t Width, int32_t Height, uint16_t BitCount,
                    uint8_t* Bits) {
   const bool Nibbles = BitCount == 4;

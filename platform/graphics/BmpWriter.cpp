@@ -2,6 +2,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace graphics {
 
@@ -13,7 +14,7 @@ void CheckImage(const TDIBImage& Image) {
   const uint16_t Bits = Image.BitCount;
   if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
     Refuse("Unsupported bitmap format");
-  if (Image.Width < 1 || Image.Height < 1 || int64_t(Image.Width) * Image.Height > MaxBMPPixels)
+  if (Image.Width < 1 || Image.Height < 1 || !FitsFrame(Image.Width, Image.Height))
     Refuse("Invalid bitmap dimensions");
   const bool NoMasks = Image.RedMask == 0 && Image.GreenMask == 0 && Image.BlueMask == 0;
   const bool Is565 = Bits == 16 && Image.RedMask == 0xF800 && Image.GreenMask == 0x07E0 && Image.BlueMask == 0x001F;

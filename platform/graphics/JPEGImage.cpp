@@ -50,14 +50,15 @@ void TJPEGImage::LoadFromStream(base::TStream& Stream) {
   const int64_t Count = Stream.Size() - Stream.Position();
   std::vector<uint8_t> Data(static_cast<size_t>(std::max<int64_t>(Count, 0)));
   Stream.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
-  base::TMemoryStream Source(Data);
-  const TDIBImage Image = ReadJPEG(Source, {.Smoothing = FSmoothing});
-  base::TMemoryStream Bmp;
-  WriteBMP(Bmp, Image);
-  Bmp.SetPosition(0);
-  FBitmap->LoadFromStream(Bmp);
+  bool Gray = false;
+  FBitmap->ReadPicture([&](const TDIBTarget& Target) {
+    ReadJPEGPicture(Data.data(), Data.size(), {.Smoothing = FSmoothing}, [&](const TDIBImage& Layout) {
+      Gray = Layout.BitCount == 8;
+      return Target(Layout);
+    });
+  });
   FData = std::move(Data);
-  FGrayscale = Image.BitCount == 8;
+  FGrayscale = Gray;
   Changed(this);
 }
 

@@ -12,14 +12,11 @@ extern "C" {
 }
 
 #include "platform/base/Exceptions.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace graphics {
 
 namespace {
-
-// Legitimate progressive files have a few dozen scans; crafted ones with thousands
-// make decoding take minutes.
-constexpr int MaxScans = 1000;
 
 // libjpeg reports failures through error_exit, which must not return. It jumps back to
 // the setjmp in Decode or Encode; the frames in between are libjpeg's and the
@@ -97,9 +94,9 @@ void TermSource(j_decompress_ptr) {}
 
 void ScanLimit(j_common_ptr Info) {
   auto* Decompress = reinterpret_cast<j_decompress_ptr>(Info);
-  if (Decompress->input_scan_number <= MaxScans) return;
+  if (Decompress->input_scan_number <= MaxJPEGScans) return;
   auto* Error = reinterpret_cast<TErrorManager*>(Info->err);
-  std::snprintf(Error->Message, sizeof Error->Message, "more than %d scans", MaxScans);
+  std::snprintf(Error->Message, sizeof Error->Message, "more than %d scans", MaxJPEGScans);
   Jump(Error);
 }
 
@@ -161,11 +158,7 @@ bool Decode(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, c
 
   jpeg_read_header(&Info, TRUE);
   Source.HeaderRead = true;
-  if (int64_t(Info.image_width) * Info.image_height > Options.MaxPixels) {
-    std::snprintf(Error.Message, sizeof Error.Message, "the image of %u x %u pixels is too large",
-                  Info.image_width, Info.image_height);
-    return false;
-  }
+  CheckPictureSize(Info.image_width, Info.image_height);
   const TJPEGRows Rows = Target(static_cast<int32_t>(Info.image_width), static_cast<int32_t>(Info.image_height),
                                 Info.jpeg_color_space == JCS_GRAYSCALE);
   switch (Info.jpeg_color_space) {
@@ -279,24 +272,28 @@ bool ReadJPEGInto(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Opti
   Fail(Error.Message);
 }
 
+void ReadJPEGPicture(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TDIBTarget& Target) {
+  const bool Whole = ReadJPEGInto(Data, Size, Options, [&Target](int32_t Width, int32_t Height, bool Gray) {
+    TDIBImage Layout;
+    Layout.Width = Width;
+    Layout.Height = Height;
+    Layout.BitCount = Gray ? 8 : 24;
+    if (Gray)
+      for (int I = 0; I < 256; ++I) {
+        const auto Level = static_cast<uint8_t>(I);
+        Layout.Colors.push_back({Level, Level, Level, 0});
+      }
+    return TJPEGRows{Target(Layout), Layout.RowBytes(), Gray};
+  });
+  if (!Whole) Fail("the data ends before the image");
+}
+
 TDIBImage ReadJPEG(base::TStream& Stream, const TJPEGReadOptions& Options) {
   const int64_t Count = Stream.Size() - Stream.Position();
   std::vector<uint8_t> Data(static_cast<size_t>(Count > 0 ? Count : 0));
   Stream.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
   TDIBImage Image;
-  const bool Whole = ReadJPEGInto(Data.data(), Data.size(), Options, [&Image](int32_t Width, int32_t Height, bool Gray) {
-    Image.Width = Width;
-    Image.Height = Height;
-    Image.BitCount = Gray ? 8 : 24;
-    Image.Bits.assign(static_cast<size_t>(Image.RowBytes() * Height), 0);
-    return TJPEGRows{Image.Bits.data(), Image.RowBytes(), Gray};
-  });
-  if (!Whole) Fail("the data ends before the image");
-  if (Image.BitCount == 8)
-    for (int I = 0; I < 256; ++I) {
-      const auto Level = static_cast<uint8_t>(I);
-      Image.Colors.push_back({Level, Level, Level, 0});
-    }
+  ReadJPEGPicture(Data.data(), Data.size(), Options, ImageTarget(Image));
   return Image;
 }
 

@@ -15,8 +15,6 @@ namespace graphics {
 struct TJPEGReadOptions {
   // Block smoothing of images whose coefficients are incomplete (progressive display).
   bool Smoothing = true;
-  // Larger images are refused before their pixels are allocated.
-  int64_t MaxPixels = MaxBMPPixels;
   // Data that ends before its picture does is refused as soon as that is seen, instead
   // of decoding the rest from nothing. The picture counts as whole once the last row of
   // blocks of its scan has begun, so data that lacks only its end marker is whole.
@@ -38,12 +36,20 @@ using TJPEGRowTarget = std::function<TJPEGRows(int32_t Width, int32_t Height, bo
 
 // Decodes the Size bytes at Data into the rows Target gives, with no picture in
 // between. False when Options.RefuseTruncated refuses the data; the rows then hold
-// what was decoded so far. CMYK and YCCK are converted to RGB.
+// what was decoded so far. CMYK and YCCK are converted to RGB. A picture larger than a
+// frame may be is refused before Target is asked (CheckPictureSize), and so is a
+// progressive file of more scans than real files have, as soon as one more begins.
 bool ReadJPEGInto(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TJPEGRowTarget& Target);
 
-// Decodes the JPEG data from Stream's position to its end: a greyscale file becomes an
-// 8-bit image with a 256-entry grey table, every other one a 24-bit image (CMYK and
-// YCCK converted to RGB). Rows bottom-up, as TDIBImage keeps them.
+// The most scans a progressive file may have: encoders write about ten.
+inline constexpr int MaxJPEGScans = 100;
+
+// Decodes the Size bytes at Data into the picture Target makes: a greyscale file becomes
+// an 8-bit picture with a 256-entry grey table, every other one a 24-bit picture (CMYK
+// and YCCK converted to RGB). Rows bottom-up, as TDIBImage keeps them.
+void ReadJPEGPicture(const uint8_t* Data, size_t Size, const TJPEGReadOptions& Options, const TDIBTarget& Target);
+
+// As ReadJPEGPicture, from Stream's position to its end, into an image of its own.
 TDIBImage ReadJPEG(base::TStream& Stream, const TJPEGReadOptions& Options = {});
 
 // The JPEG file of a 24-bit Image at Quality 0 to 100 (0 counts as 1), baseline, in

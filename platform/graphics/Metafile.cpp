@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/MetafilePlayer.h"
 #include "platform/graphics/MetafileReader.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace graphics {
 
@@ -56,8 +57,11 @@ void TMetafile::LoadFromStream(base::TStream& Stream) {
   Stream.ReadBuffer(Data.data(), static_cast<int64_t>(Data.size()));
   TMetafileContent Content = ReadMetafile(Data);
   const base::TRect& Frame = Content.Frame;
-  FWidth = base::MulDiv(Frame.Width(), ScreenPixelsPerInch(gdi::LOGPIXELSX), Content.UnitsPerInch);
-  FHeight = base::MulDiv(Frame.Height(), ScreenPixelsPerInch(gdi::LOGPIXELSY), Content.UnitsPerInch);
+  const int Width = base::MulDiv(Frame.Width(), ScreenPixelsPerInch(gdi::LOGPIXELSX), Content.UnitsPerInch);
+  const int Height = base::MulDiv(Frame.Height(), ScreenPixelsPerInch(gdi::LOGPIXELSY), Content.UnitsPerInch);
+  CheckPictureSize(Width, Height);
+  FWidth = Width;
+  FHeight = Height;
   FContent = std::move(Content);
   FData = std::move(Data);
   Changed(this);

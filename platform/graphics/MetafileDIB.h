@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/PixelLimits.h"
 
 namespace graphics {
 
@@ -14,11 +15,9 @@ struct TMetafileDIB {
   bool TopDown = false;                    // the rows were stored from the top
 };
 
-// The most pixels the bitmaps of one metafile may have together.
-inline constexpr int64_t MaxMetafilePixels = MaxBMPPixels;
-
 // A bitmap whose header with colour table (Info) and pixels (Bits) lie apart. Budget
-// holds the pixels the file may still decode and is charged before anything is
+// holds the pixels the file may still decode (the bitmaps of one metafile together hold
+// at most what a frame may) and is charged before anything is
 // allocated. Malformed bitmaps and an exhausted budget raise EInvalidGraphic.
 TMetafileDIB ReadMetafileDIB(const uint8_t* Info, size_t InfoSize, const uint8_t* Bits, size_t BitsSize,
                              int64_t& Budget);

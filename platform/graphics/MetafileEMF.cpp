@@ -265,7 +265,7 @@ class TEMFParser {
   }
 
   TMetafileContent& FContent;
-  int64_t FBudget = MaxMetafilePixels;
+  int64_t FBudget = MaxFramePixels;
 };
 
 }  // namespace
@@ -287,6 +287,10 @@ TMetafileContent ReadEnhancedMetafile(const std::vector<uint8_t>& File) {
       Content.DeviceMillimeters.Y <= 0)
     Fail("Invalid metafile header");
   if (Content.Frame.IsEmpty()) Fail("Invalid metafile dimensions");
+  // Sides past the int range make no picture anything could hold.
+  const auto SideFits = [](int32_t From, int32_t To) { return int64_t{To} - From <= INT32_MAX; };
+  if (!SideFits(Content.Frame.Left, Content.Frame.Right) || !SideFits(Content.Frame.Top, Content.Frame.Bottom))
+    Fail("Metafile frame is too large");
 
   TEMFParser Parser(Content);
   size_t At = Size;

@@ -259,7 +259,7 @@ class TWMFParser {
 
   TMetafileContent& FContent;
   std::vector<bool> FUsed;
-  int64_t FBudget = MaxMetafilePixels;
+  int64_t FBudget = MaxFramePixels;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +180,21 @@ inline std::filesystem::path MakeVideo(const std::filesystem::path& Dir, const s
   RunCommand(Command, &Status);
   EXPECT_EQ(Status, 0) << Command;
   return Path;
+}
+
+// A copy of Video (Name, beside it) that ends after its first frame's chunk, as a
+// download that stopped: the header still declares every frame.
+inline std::filesystem::path CutAfterFirstFrame(const std::filesystem::path& Video, const std::string& Name) {
+  Bytes File = LoadFile(Video);
+  const std::string Movie = "movi";
+  const auto At = static_cast<size_t>(std::search(File.begin(), File.end(), Movie.begin(), Movie.end()) - File.begin());
+  EXPECT_LT(At + 12, File.size()) << "no movie list";
+  uint32_t Size = 0;
+  std::memcpy(&Size, File.data() + At + 8, 4);
+  File.resize(std::min(File.size(), At + 12 + Size + (Size & 1)));
+  const auto Cut = Video.parent_path() / Name;
+  SaveFile(Cut, File);
+  return Cut;
 }
 
 // Every frame of a video as ffmpeg decodes it: bgr24 rows, top row first.

@@ -75,6 +75,19 @@ TEST(Aviinfo, RLEFramesWithoutTheEndOfBitmapCodeShowAsPlayersShowThem) {
   std::filesystem::remove_all(Dir);
 }
 
+TEST(Aviinfo, SaysOnStandardErrorThatFramesAreMissing) {
+  const auto Dir = TempDir("aviinfo-cut");
+  const auto Cut = CutAfterFirstFrame(MakeVideo(Dir, "clip", "rawvideo", "bgr24", 16, 12, 5, 5), "cut.avi");
+  int Status = -1;
+  const std::string Out = RunCommand(std::string(AVIINFO_PATH) + " '" + Cut.string() + "' 2>'" + (Dir / "err").string() + "'", &Status);
+  const Bytes Err = LoadFile(Dir / "err");
+  EXPECT_EQ(Out, "frames 1\nsize 16 12\nrate 5 1\n");
+  EXPECT_EQ(std::string(Err.begin(), Err.end()),
+            "aviinfo: warning: The AVI video declares 5 frames but holds 1: frames are missing\n");
+  EXPECT_EQ(Status, 0);
+  std::filesystem::remove_all(Dir);
+}
+
 TEST(Aviinfo, RefusesWhatItCannotReadAndBadUsage) {
   const auto Dir = TempDir("aviinfo-bad");
   SaveFile(Dir / "bad.avi", Bytes{'R', 'I', 'F', 'F', 1, 2});

@@ -73,6 +73,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FFmpegVideo,
                                            TPeerCase{"mjpeg", "yuvj420p", 160, 96, 25, 6}),
                          [](const auto& Info) { return std::string(Info.param.Codec) + "_" + Info.param.PixelFormat; });
 
+// Files that lack what their index or header promise hold the frames ffmpeg finds in
+// them, and say what they lack.
+TEST(FFmpegVideo, ADamagedFileHoldsTheFramesFFmpegFindsAndSaysWhatItLacks) {
+  const auto Dir = TempDir("damaged");
+  const struct {
+    std::filesystem::path File;
+    int Width, Height;
+    std::vector<std::string> Warnings;
+  } Cases[] = {
+      // Its index gives the one frame a size far past the data.
+      {TestData("index-size-wrong.avi"), 13, 7, {}},
+      {CutAfterFirstFrame(MakeVideo(Dir, "clip", "rawvideo", "bgr24", 16, 12, 5, 5), "cut.avi"), 16, 12,
+       {"The AVI video declares 5 frames but holds 1: frames are missing"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.File.filename().string());
+    avi::TAVIVideoReader Video(C.File.string());
+    const Bytes Expected = DecodeWithFFmpeg(C.File);
+    ASSERT_EQ(Expected.size(), size_t{3} * C.Width * C.Height) << "ffmpeg finds one frame";
+    ASSERT_EQ(Video.Length(), 1);
+    EXPECT_EQ(TopDownBGR(Video, 0), Expected);
+    EXPECT_EQ(Video.Warnings(), C.Warnings);
+  }
+  std::filesystem::remove_all(Dir);
+}
+
 // Writes Frames frames of a 6 x 4 8-bit picture; the frame at Skip is left out.
 avi::HRESULT WriteVideo(const std::string& FileName, int Frames, int Skip, uint32_t Scale, uint32_t Rate) {
   avi::AVIFileInit();

@@ -164,11 +164,44 @@ TEST(AVIReader, EveryKindOfIndexFindsTheSameFrames) {
         EXPECT_EQ(Video->Length(), 3) << int(Index) << Records << AudioFirst;
         EXPECT_EQ(FrameAt(*Video, 1).Bits, (Bytes{2, 2, 2, 2})) << int(Index) << Records << AudioFirst;
       }
-  // An index entry reaching past the data ends the list there.
-  Bytes File = BuildAvi(Base);
-  const uint32_t Huge = 0xFFFF;
-  std::memcpy(File.data() + File.size() - 4, &Huge, 4);
-  EXPECT_EQ(Open(File)->Length(), 2);
+}
+
+// As players read it: a chunk's own header gives its size, an entry that names no chunk
+// is skipped and said to be, and frames the header declares but the file lacks are said
+// to be missing.
+TEST(AVIReader, AnIndexThatDisagreesWithTheChunksIsReadAsPlayersReadIt) {
+  TAviSpec S = Spec(Format(4, 1, 8), {{"00db", {1, 1, 1, 1}}, {"00db", {2, 2, 2, 2}}, {"00db", {3, 3, 3, 3}}});
+  S.Length = 3;
+  const Bytes File = BuildAvi(S);
+  // The index's entries close the file: id, flags, offset, size.
+  const auto Entry = [&](Bytes Changed, int Index, int Field, uint32_t Value) {
+    std::memcpy(Changed.data() + Changed.size() - 16 * (3 - Index) + 4 * Field, &Value, 4);
+    return Changed;
+  };
+  const struct {
+    const char* Name;
+    Bytes File;
+    int32_t Frames;
+    Bytes LastBits;
+    std::vector<std::string> Warnings;
+  } Cases[] = {
+      {"whole", File, 3, {3, 3, 3, 3}, {}},
+      {"a size past the data", Entry(File, 2, 3, 0x7FFF0000), 3, {3, 3, 3, 3}, {}},
+      {"a size too small", Entry(File, 1, 3, 1), 3, {3, 3, 3, 3}, {}},
+      {"an offset inside a chunk", Entry(File, 1, 2, 4 + 12 + 2), 2, {3, 3, 3, 3},
+       {"1 frame of the AVI video is skipped: its index entry names no chunk"}},
+      {"two offsets past the data", Entry(Entry(File, 1, 2, 0x10000), 2, 2, 0x20000), 1, {1, 1, 1, 1},
+       {"2 frames of the AVI video are skipped: their index entries name no chunk"}},
+      {"more frames declared", [&] { TAviSpec More = S; More.Length = 5; return BuildAvi(More); }(), 3, {3, 3, 3, 3},
+       {"The AVI video declares 5 frames but holds 3: frames are missing"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    auto Video = Open(C.File);
+    ASSERT_EQ(Video->Length(), C.Frames);
+    EXPECT_EQ(FrameAt(*Video, C.Frames - 1).Bits, C.LastBits);
+    EXPECT_EQ(Video->Warnings(), C.Warnings);
+  }
 }
 
 TEST(AVIReader, PositionsCountFromTheStreamStart) {

@@ -204,6 +204,20 @@ TEST_F(AviCommandsTest, AFailedImportChangesNothing) {
   EXPECT_EQ(Project->Frames().Count(), 2);
 }
 
+TEST_F(AviCommandsTest, AVideoCutShortOpensWithAWarningThatFramesAreMissing) {
+  editor::TGiffer& Giffer = Shown();
+  const std::string Cut = avitest::CutAfterFirstFrame(Video("clip", "bgr24", 5, 5), "cut.avi").string();
+  TScriptedDialogs Dialogs;
+  OpenThrough(Giffer, Cut, Dialogs, {uitest::Press(ui::mrOk)});
+  ASSERT_TRUE(Dialogs.Done());
+  ASSERT_EQ(Dialogs.Calls().size(), 2u);
+  EXPECT_EQ(Dialogs.Calls()[1].Text, "The AVI video declares 5 frames but holds 1: frames are missing");
+  EXPECT_EQ(Dialogs.Calls()[1].Type, ui::mtWarning);
+  ASSERT_NE(Giffer.FGif(), nullptr);
+  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer.FFileName(), InStart("cut.gif"));
+}
+
 TEST_F(AviCommandsTest, APictureThatStaysIsKeptOnceWithTheDelaysOfItsFrames) {
   editor::TGiffer& Giffer = Shown();
   // 41 frames of 4096 x 4096 would pass what an animation may hold; two pictures do not.

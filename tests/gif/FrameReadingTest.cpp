@@ -5,6 +5,7 @@
 #include "CodecTestSupport.h"
 #include "GIFTestSupport.h"
 #include "gif/GIFImage.h"
+#include "platform/graphics/PixelLimits.h"
 
 using namespace gif;
 using giftest::Concat;
@@ -174,7 +175,7 @@ TEST(FrameReading, ZeroSizedScreenAndFrames) {
     EXPECT_EQ(Frame.Width(), C.Width) << C.Name;
     EXPECT_EQ(Frame.Height(), C.Height) << C.Name;
     EXPECT_EQ(Frame.PixelBytes(), C.Width * C.Height) << C.Name;
-    EXPECT_EQ(Got.Image->Frames().PixelAllowance(), TGIFImageList::MaxImagePixels) << C.Name;
+    EXPECT_EQ(Got.Image->Frames().PixelAllowance(), graphics::MaxAnimationPixels) << C.Name;
   }
 }
 
@@ -208,6 +209,6 @@ TEST(FrameReading, FramesDrawOnOnePixelAllowancePerLoad) {
     auto Stream = giftest::StreamOf(Data);
     Image.LoadFromStream(Stream);
   }
-  EXPECT_EQ(Seen, (std::vector<int64_t>(2, TGIFImageList::MaxImagePixels - 6)));
-  EXPECT_EQ(Image.Frames().PixelAllowance(), TGIFImageList::MaxImagePixels);
+  EXPECT_EQ(Seen, (std::vector<int64_t>(2, graphics::MaxAnimationPixels - 6)));
+  EXPECT_EQ(Image.Frames().PixelAllowance(), graphics::MaxAnimationPixels);
 }

@@ -16,6 +16,7 @@
 #include "gif/LZWEncoder.h"
 #include "gif/ScreenCompositor.h"
 #include "platform/base/Stream.h"
+#include "platform/graphics/PixelLimits.h"
 #include "tests/gif/GIFTestSupport.h"
 #include "tests/graphics/AllocationWatch.h"
 
@@ -501,7 +502,7 @@ TEST(OptimizeFrameSize, FramesReachingMoreTilesThanTheCompositorHoldsAreRefusedB
   // After a frame that would be cropped, 1 x 1 frames each in a tile of its own, one
   // tile more than the compositor's bound.
   std::vector<TFrame> Frames = {{0, 0, 2, 1, {0, 1}, 0, 1, 1, -1, {}}, {0, 0, 2, 1, {0, 0}, 0, 1, 1, -1, {}}};
-  const int Tiles = static_cast<int>(TScreenCompositor::MaxScreenPixels / (64 * 64));
+  const int Tiles = static_cast<int>(graphics::MaxFramePixels / (64 * 64));
   for (int T = 1; T <= Tiles; ++T) Frames.push_back({T % 1024 * 64, T / 1024 * 64, 1, 1, {1}, 0, 1, 1, -1, {}});
   auto Image = Build(65535, 65535, {0x000000, 0xFFFFFF}, Frames);
   try {

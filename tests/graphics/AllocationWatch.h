@@ -1,5 +1,6 @@
-// Records the largest single allocation made through operator new while a watch is on,
-// and the bytes of all of them together.
+// Records, while a watch is on, the largest single block taken from the heap and the
+// bytes of all blocks together: operator new, malloc and calloc alike, so a picture
+// library's own buffers and libjpeg's count too.
 #pragma once
 
 #include <cstddef>

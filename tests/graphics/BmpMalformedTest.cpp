@@ -74,9 +74,12 @@ const TBadFile BadFiles[] = {
     {"ZeroWidth", [] { return With(Good8(), Width, 0); }, Dimensions},
     {"NegativeWidth", [] { return With(Good8(), Width, static_cast<uint32_t>(-3)); }, Dimensions},
     {"ZeroHeight", [] { return With(Good8(), Height, 0); }, Dimensions},
-    {"MinimumHeight", [] { return With(Good8(), Height, 0x80000000); }, Dimensions},
-    {"HugeWidthAndHeight", [] { return With(With(Good8(), Width, 0x7FFFFFFF), Height, 0x7FFFFFFF); }, Dimensions},
-    {"JustOverThePixelLimit", [] { return With(With(Good8(), Width, 16385), Height, 16384); }, Dimensions},
+    {"MinimumHeight", [] { return With(Good8(), Height, 0x80000000); }, "Picture too large (3 x 2147483648 pixels)"},
+    {"HugeWidthAndHeight", [] { return With(With(Good8(), Width, 0x7FFFFFFF), Height, 0x7FFFFFFF); },
+     "Picture too large (2147483647 x 2147483647 pixels)"},
+    // A frame's bound: 2^26 pixels.
+    {"JustOverThePixelLimit", [] { return With(With(Good8(), Width, 8193), Height, 8192); },
+     "Picture too large (8193 x 8192 pixels)"},
     {"CoreZeroWidth", [] { return Core(8, 0); }, Dimensions},
     {"BitCount2", [] { return With(Good8(), BitCount, 2, 2); }, Unsupported},
     {"BitCount64", [] { return With(Good8(), BitCount, 64, 2); }, Unsupported},
@@ -141,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BmpMalformed, ::testing::ValuesIn(BadFiles),
 // Headers that claim the largest allowed images over a few bytes of pixels.
 TEST(BmpMalformed, HugeClaimsFailBeforeAllocating) {
   for (const uint16_t Bits : {8, 24, 32}) {
-    Bytes File = With(With(With(Good8(), BitCount, Bits, 2), Width, 16384), Height, static_cast<uint32_t>(-16384));
+    Bytes File = With(With(With(Good8(), BitCount, Bits, 2), Width, 8192), Height, static_cast<uint32_t>(-8192));
     if (Bits > 8) PutLE(File, ClrUsed, 0, 4);
     {
       const TAllocationWatch Watch;

@@ -165,7 +165,7 @@ TEST(JPEGCodec, BadDataRaisesInvalidGraphicWithLibjpegsReason) {
   }
 }
 
-TEST(JPEGCodec, ProgressiveFilesWithEndlessScansAreRefused) {
+TEST(JPEGCodec, ProgressiveFilesWithMoreScansThanRealFilesHaveAreRefused) {
   REQUIRE_MAGICK();
   const TScratch Dir;
   ASSERT_TRUE(Dir.Convert("-size 16x16 gradient:red-blue -interlace Plane p.jpg"));
@@ -176,14 +176,18 @@ TEST(JPEGCodec, ProgressiveFilesWithEndlessScansAreRefused) {
   size_t End = Scan + 2;
   while (End + 1 < File.size() && !(File[End] == 0xFF && File[End + 1] != 0 && (File[End + 1] & 0xF8) != 0xD0)) ++End;
   ASSERT_LT(End, File.size());
-  Bytes Endless(File.begin(), File.begin() + Scan);
-  for (int I = 0; I < 1100; ++I) Endless.insert(Endless.end(), File.begin() + Scan, File.begin() + End);
-  Endless.insert(Endless.end(), {0xFF, 0xD9});
+  const auto Repeated = [&](int Scans) {
+    Bytes Out(File.begin(), File.begin() + Scan);
+    for (int I = 0; I < Scans; ++I) Out.insert(Out.end(), File.begin() + Scan, File.begin() + End);
+    Out.insert(Out.end(), {0xFF, 0xD9});
+    return Out;
+  };
+  EXPECT_EQ(Decode(Repeated(graphics::MaxJPEGScans)).Width, 16);
   try {
-    Decode(Endless);
+    Decode(Repeated(graphics::MaxJPEGScans + 1));
     ADD_FAILURE() << "decoded";
   } catch (const base::EInvalidGraphic& E) {
-    EXPECT_STREQ(E.what(), "Invalid JPEG data: more than 1000 scans");
+    EXPECT_STREQ(E.what(), "Invalid JPEG data: more than 100 scans");
   }
   EXPECT_EQ(Decode(File).Width, 16);
 }
@@ -195,13 +199,17 @@ TEST(JPEGCodec, OversizedImagesAreRefusedBeforeTheirPixelsAreAllocated) {
   PutAt(File, Frame + 7, 0xE8FD, 2);
   {
     const bmptest::TAllocationWatch Watch;
-    EXPECT_THROW(Decode(File), base::EInvalidGraphic);
-    EXPECT_LT(bmptest::TAllocationWatch::Largest(), size_t(1) << 20);
+    try {
+      Decode(File);
+      ADD_FAILURE() << "decoded";
+    } catch (const base::EInvalidGraphic& E) {
+      EXPECT_STREQ(E.what(), "Picture too large (65000 x 65000 pixels)");
+    }
+    EXPECT_LT(bmptest::TAllocationWatch::Total(), size_t(1) << 20);
   }
-  PutAt(File, Frame + 5, 0x0001, 2);  // 256 x 256 against a limit of 10000 pixels
+  PutAt(File, Frame + 5, 0x0001, 2);  // 256 x 256
   PutAt(File, Frame + 7, 0x0001, 2);
-  EXPECT_THROW(Decode(File, {.MaxPixels = 10000}), base::EInvalidGraphic);
-  EXPECT_EQ(Decode(File, {.MaxPixels = 65536}).Width, 256);
+  EXPECT_EQ(Decode(File).Width, 256);
 }
 
 }  // namespace

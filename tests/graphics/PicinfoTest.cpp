@@ -154,7 +154,11 @@ TEST(PicinfoFailure, PrintsTheErrorAndExitsWithOne) {
     const char* Message;
   };
   Bytes Truncated = BuildBMP({40, 4, 4, 24}, {}, Bytes(20, 0));
+  const std::filesystem::path Pictures = std::filesystem::path(std::getenv("ANIMORA_TEST_DATA")) / "pic";
   const TCase Cases[] = {
+      // A frame from -2^31 to 2^31 - 1 once loaded as 0 x 0 and failed to draw.
+      {"whole-int-range.emf", LoadFile(Pictures / "emf-frame-whole-int-range.emf"), "Metafile frame is too large"},
+      {"huge.emf", LoadFile(Pictures / "emf-frame-16384x43688.emf"), "Picture too large (16384 x 43688 pixels)"},
       {"short.bmp", Truncated, "Bitmap pixel data is truncated"},
       {"plain.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!'}, "Not a bitmap file"},
       {"thing.xyz", {1, 2, 3}, "Unknown picture file extension (.xyz)"},

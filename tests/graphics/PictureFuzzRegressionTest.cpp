@@ -12,7 +12,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/IconCodec.h"
-#include "platform/graphics/JPEGImageCodec.h"
+#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/Metafile.h"
 #include "tests/graphics/PictureTestSupport.h"
 
 using picturetest::Bytes;
@@ -21,7 +22,7 @@ namespace {
 
 void ReadJPEG(const Bytes& File) {
   base::TMemoryStream Stream(File);
-  graphics::ReadJPEG(Stream, {.MaxPixels = int64_t(1) << 20});
+  graphics::TJPEGImage().LoadFromStream(Stream);
 }
 
 void ReadIcon(const Bytes& File) {
@@ -34,8 +35,10 @@ void ReadIcon(const Bytes& File) {
 }
 
 void PlayMetafile(const Bytes& File) {
-  const graphics::TMetafileContent Content = graphics::ReadMetafile(File);
-  for (const uint16_t Bits : {8, 24}) fuzzcheck::PlayOntoSmallBitmap(Content, Bits);
+  base::TMemoryStream Stream(File);
+  graphics::TMetafile Metafile;
+  Metafile.LoadFromStream(Stream);
+  for (const uint16_t Bits : {8, 24}) fuzzcheck::PlayOntoSmallBitmap(Metafile.Content(), Bits);
 }
 
 struct TKind {
