@@ -22,9 +22,6 @@ class TGIFAppExtNSLoop : public TGIFApplicationExtension {
     FLoops = Value;
     FHasLoopBlock = true;
   }
-  // Whether the block holds a loop sub-block: one read without it plays once in other
-  // programs, and is written back without it.
-  bool HasLoopBlock() const { return FHasLoopBlock; }
   uint32_t BufferingSize() const { return FBufferingSize; }
   void SetBufferingSize(uint32_t Value) { FBufferingSize = Value; }
   // A loop sub-block or a buffering size to write.
@@ -42,6 +39,8 @@ class TGIFAppExtNSLoop : public TGIFApplicationExtension {
  private:
   uint16_t FLoops = 0;
   uint32_t FBufferingSize = 0;
+  // A block read without a loop sub-block plays once in other programs, and is
+  // written back without one.
   bool FHasLoopBlock = true;
 };
 

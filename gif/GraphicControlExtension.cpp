@@ -53,7 +53,7 @@ void TGIFGraphicControlExtension::SetDisposal(TFrameDisposal Value) {
 }
 
 void TGIFGraphicControlExtension::WriteBody(base::TStream& Stream) {
-  const uint8_t Size = FFields.size();
+  const auto Size = static_cast<uint8_t>(FFields.size());
   const uint8_t Terminator = 0;
   Stream.WriteBuffer(&Size, 1);
   Stream.WriteBuffer(FFields.data(), FFields.size());
