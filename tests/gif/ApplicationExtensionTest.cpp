@@ -117,7 +117,8 @@ TEST(LoopExtensionFile, ABlockWithOnlyABufferingSizeIsSavedAsItWasRead) {
   const auto Found = std::search(Saved.begin(), Saved.end(), Block.begin(), Block.end());
   ASSERT_NE(Found, Saved.end());
   const Bytes Ident = Text("NETSCAPE2.0");
-  EXPECT_EQ(std::search(Found + static_cast<std::ptrdiff_t>(Block.size()), Saved.end(), Ident.begin(), Ident.end()), Saved.end()) << "one loop block";
+  const auto After = Found + static_cast<std::ptrdiff_t>(Block.size());
+  EXPECT_EQ(std::search(After, Saved.end(), Ident.begin(), Ident.end()), Saved.end()) << "one loop block";
 }
 
 TEST_F(ApplicationBlock, UnknownIdentifierIsWrittenBackByteForByte) {
