@@ -1,7 +1,8 @@
 // What saving an image that opened must give, shared by the fuzz harness and the test
-// that replays the inputs it once failed on: the save succeeds, the saved bytes open
-// again without a warning the first reading did not give, with the same frames (count,
-// sizes, indexes, delays), and giflib reads them with the same pixels.
+// that replays the inputs it once failed on: an image without a picture is refused;
+// else the save succeeds, the saved bytes open again without a warning the first
+// reading did not give, with the same frames (count, sizes, indexes, delays), and
+// giflib reads them with the same pixels.
 #pragma once
 
 #include <gif_lib.h>
@@ -104,6 +105,19 @@ inline std::string CheckGiflibReads(const std::vector<uint8_t>& Bytes, const gif
   return Failure;
 }
 
+// Empty when saving Image, which has no picture, is refused as such before anything
+// is written.
+inline std::string CheckRefusedSave(gif::TGIFImage& Image) {
+  base::TMemoryStream Out;
+  try {
+    Image.SaveToStream(Out);
+  } catch (const gif::GIFException& E) {
+    if (std::string(E.what()) != "no image to save") return std::string("save without a picture says: ") + E.what();
+    return Out.Size() == 0 ? std::string() : "refused save wrote bytes";
+  }
+  return "an image without a picture saved";
+}
+
 }  // namespace detail
 
 constexpr int64_t SaveCheckPixels = int64_t{1} << 22;
@@ -121,8 +135,9 @@ inline std::string CheckGIFSave(const uint8_t* Data, size_t Size) {
   } catch (const std::exception&) {
     return {};
   }
-  // An image without frames is refused on saving, by design.
-  if (Image.Frames().Count() == 0) return {};
+  bool HasPicture = false;
+  for (int I = 0; I < Image.Frames().Count(); ++I) HasPicture = HasPicture || !Image.Frames().SubImages(I)->Empty();
+  if (!HasPicture) return detail::CheckRefusedSave(Image);
   // Large frames save by the same code as small ones but take seconds under the sanitizers.
   int64_t Pixels = 0;
   for (int I = 0; I < Image.Frames().Count(); ++I) Pixels += Image.Frames().SubImages(I)->PixelBytes();
@@ -158,10 +173,7 @@ inline std::string CheckGIFSave(const uint8_t* Data, size_t Size) {
     if (After.Indexes != Before.Indexes) return "saved pixels differ" + Frame;
     if (After.Delay != Before.Delay) return "saved delay differs" + Frame;
   }
-  // giflib refuses any file without an image.
-  const bool HasImage = std::any_of(Written.begin(), Written.end(),
-                                    [](const detail::TWrittenFrame& Frame) { return Frame.Width > 0; });
-  return HasImage ? detail::CheckGiflibReads(Saved, Image) : std::string();
+  return detail::CheckGiflibReads(Saved, Image);
 }
 
 }  // namespace fuzzcheck

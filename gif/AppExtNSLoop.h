@@ -17,12 +17,19 @@ class TGIFAppExtNSLoop : public TGIFApplicationExtension {
 
   // 0 repeats forever.
   uint16_t Loops() const { return FLoops; }
-  void SetLoops(uint16_t Value) { FLoops = Value; }
+  // Also gives the block a loop sub-block.
+  void SetLoops(uint16_t Value) {
+    FLoops = Value;
+    FHasLoopBlock = true;
+  }
   uint32_t BufferingSize() const { return FBufferingSize; }
   void SetBufferingSize(uint32_t Value) { FBufferingSize = Value; }
+  // A loop sub-block or a buffering size to write.
+  bool HasData() const override;
 
  protected:
-  // The loop sub-block, the buffering sub-block when its size is not 0, then 0.
+  // The loop sub-block when it has one, the buffering sub-block when its size is not
+  // 0, then 0.
   void WriteAppData(base::TStream& Stream) override;
   // Sub-blocks of kind 1 (loops) and 2 (buffering size) too short for their numbers
   // raise "Invalid GIF data"; other kinds are passed over. The data ending where a
@@ -32,6 +39,9 @@ class TGIFAppExtNSLoop : public TGIFApplicationExtension {
  private:
   uint16_t FLoops = 0;
   uint32_t FBufferingSize = 0;
+  // A block read without a loop sub-block plays once in other programs, and is
+  // written back without one.
+  bool FHasLoopBlock = true;
 };
 
 }  // namespace gif

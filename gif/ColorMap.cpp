@@ -229,7 +229,9 @@ bool TGIFColorMap::Optimize() {
   for (int I = 0; I < FCount; ++I) std::memcpy(Sorted.get() + Map[static_cast<size_t>(I)] * 3, FData.get() + I * 3, 3);
   FData = std::move(Sorted);
 
-  for (int K = 0; K < FCount; ++K)
+  // One entry stays even when no pixel uses it: a frame's pixels past its table show
+  // black, and with no table left they would take the colours of another.
+  for (int K = 1; K < FCount; ++K)
     if (Histogram[static_cast<size_t>(K)].Count == 0) {
       FCount = K;
       break;

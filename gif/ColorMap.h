@@ -61,7 +61,8 @@ class TGIFColorMap : public base::TPersistent {
   // Source holds at least Count triplets and may be this table's own data.
   void SetTriplets(const uint8_t* Source, int Count);
   void Assign(const base::TPersistent* Source) override;
-  // Sorts by use and drops unused entries; false for tables of one entry or none.
+  // Sorts by use and drops unused entries, keeping at least one; false for tables of
+  // one entry or none.
   bool Optimize();
 
   virtual void ReportWarning(base::TObject* Sender, TGIFSeverity Severity, const std::string& Message) = 0;

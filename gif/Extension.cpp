@@ -13,11 +13,8 @@ constexpr uint8_t ExtensionIntroducer = '!';
 // Passes over a block no class reads: its label, then data sub-blocks up to the
 // terminator or the end of the data.
 void SkipExtension(base::TStream& Stream) {
-  uint8_t Byte = 0;
-  if (!TryReadByte(Stream, Byte)) return;
-  uint8_t Block[255];
-  while (TryReadByte(Stream, Byte) && Byte != 0)
-    if (Stream.Read(Block, Byte) != Byte) return;
+  uint8_t Label = 0;
+  if (TryReadByte(Stream, Label)) SkipSubBlocks(Stream);
 }
 
 // Whether the label after the introducer has a class, the stream left where it was.

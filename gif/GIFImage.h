@@ -62,6 +62,7 @@ class TGIFImage : public graphics::TGraphic {
 
   void Clear();
   void LoadFromStream(base::TStream& Stream) override;
+  // "no image to save" before anything is written when no frame has a picture.
   void SaveToStream(base::TStream& Stream) override;
   void Assign(const base::TPersistent* Source) override;
   // A TBitmap receives GetBitmap's rendering.

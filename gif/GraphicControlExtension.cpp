@@ -24,7 +24,7 @@ TGIFGraphicControlExtension::~TGIFGraphicControlExtension() {
 }
 
 void TGIFGraphicControlExtension::SetFlag(uint8_t Mask, bool Value) {
-  FRecord[1] = static_cast<uint8_t>(Value ? FRecord[1] | Mask : FRecord[1] & ~Mask);
+  FFields[0] = static_cast<uint8_t>(Value ? FFields[0] | Mask : FFields[0] & ~Mask);
 }
 
 void TGIFGraphicControlExtension::SetTransparent(bool Value) {
@@ -38,32 +38,39 @@ void TGIFGraphicControlExtension::SetTransparentColor(uint8_t Value) {
     ReportWarning(this, sevWarning, "Invalid color index");
     Value = 0;
   }
-  FRecord[4] = Value;
+  FFields[3] = Value;
 }
 
 void TGIFGraphicControlExtension::SetDelay(uint16_t Value) {
-  FRecord[2] = static_cast<uint8_t>(Value);
-  FRecord[3] = static_cast<uint8_t>(Value >> 8);
+  FFields[1] = static_cast<uint8_t>(Value);
+  FFields[2] = static_cast<uint8_t>(Value >> 8);
 }
 
 void TGIFGraphicControlExtension::SetUserInput(bool Value) { SetFlag(0x02, Value); }
 
 void TGIFGraphicControlExtension::SetDisposal(TFrameDisposal Value) {
-  FRecord[1] = static_cast<uint8_t>((FRecord[1] & 0xE3) | ((static_cast<uint8_t>(Value) << 2) & 0x1C));
+  FFields[0] = static_cast<uint8_t>((FFields[0] & 0xE3) | ((static_cast<uint8_t>(Value) << 2) & 0x1C));
 }
 
 void TGIFGraphicControlExtension::WriteBody(base::TStream& Stream) {
-  // A damaged block size or terminator is kept as read, but other readers follow them.
-  std::array<uint8_t, 6> Record = FRecord;
-  Record.front() = 4;
-  Record.back() = 0;
-  Stream.WriteBuffer(Record.data(), Record.size());
+  const auto Size = static_cast<uint8_t>(FFields.size());
+  const uint8_t Terminator = 0;
+  Stream.WriteBuffer(&Size, 1);
+  Stream.WriteBuffer(FFields.data(), FFields.size());
+  Stream.WriteBuffer(&Terminator, 1);
 }
 
 void TGIFGraphicControlExtension::LoadFromStream(base::TStream& Stream) {
   TGIFExtension::LoadFromStream(Stream);
-  if (Stream.Read(FRecord.data(), FRecord.size()) != static_cast<int64_t>(FRecord.size()))
+  uint8_t Size = 0;
+  const bool Whole = ReadSizedBlock(Stream, FFields, Size) && SkipSubBlocks(Stream);
+  // Other readers take a short block as one without fields, and show the frame.
+  const bool Short = Size < FFields.size();
+  if (Short) FFields = {};
+  if (!Whole)
     ReportWarning(this, sevWarning, "Premature end of data");
+  else if (Short)
+    ReportWarning(this, sevWarning, "Graphic control block too short");
   else if (Transparent() && FSubImage != nullptr)
     FSubImage->SetTransparent(true);
 }

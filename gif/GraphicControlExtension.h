@@ -29,12 +29,12 @@ class TGIFGraphicControlExtension : public TGIFExtension {
   // Also sets the frame's transparent flag to Value.
   bool Transparent() const { return (PackedFlags() & 0x01) != 0; }
   void SetTransparent(bool Value);
-  uint8_t TransparentColor() const { return FRecord[4]; }
+  uint8_t TransparentColor() const { return FFields[3]; }
   // An index outside the frame's non-empty colour table warns "Invalid color index"
   // and stores 0.
   void SetTransparentColor(uint8_t Value);
   // Hundredths of a second.
-  uint16_t Delay() const { return static_cast<uint16_t>(FRecord[2] | FRecord[3] << 8); }
+  uint16_t Delay() const { return static_cast<uint16_t>(FFields[1] | FFields[2] << 8); }
   void SetDelay(uint16_t Value);
   bool UserInput() const { return (PackedFlags() & 0x02) != 0; }
   void SetUserInput(bool Value);
@@ -42,19 +42,21 @@ class TGIFGraphicControlExtension : public TGIFExtension {
   TFrameDisposal Disposal() const { return static_cast<TFrameDisposal>((PackedFlags() >> 2) & 0x07); }
   void SetDisposal(TFrameDisposal Value);
 
-  // A body shorter than 6 bytes warns "Premature end of data" and keeps what came.
+  // Reads the block by its size byte and passes over any data sub-blocks. A block
+  // shorter than its four fields gives them the defaults and warns "Graphic control
+  // block too short"; data that ends first warns "Premature end of data" and keeps
+  // what came.
   void LoadFromStream(base::TStream& Stream) override;
 
  protected:
   void WriteBody(base::TStream& Stream) override;
 
  private:
-  uint8_t PackedFlags() const { return FRecord[1]; }
+  uint8_t PackedFlags() const { return FFields[0]; }
   void SetFlag(uint8_t Mask, bool Value);
 
-  // Block size, packed flags, delay (little-endian), transparent index, terminator:
-  // kept as they stand in the stream.
-  std::array<uint8_t, 6> FRecord{4, 0, 0, 0, 0, 0};
+  // Packed flags, delay (little-endian), transparent index.
+  std::array<uint8_t, 4> FFields{};
 };
 
 }  // namespace gif

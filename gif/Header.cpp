@@ -118,7 +118,10 @@ void TGIFTrailer::SaveToStream(base::TStream& Stream) {
 
 void TGIFTrailer::LoadFromStream(base::TStream& Stream) {
   uint8_t Byte = 0;
-  if (TryReadByte(Stream, Byte) && Byte != ';') ReportWarning(this, sevWarning, "Invalid Image trailer");
+  if (!TryReadByte(Stream, Byte))
+    ReportWarning(this, sevWarning, "File ends before its trailer");
+  else if (Byte != ';')
+    ReportWarning(this, sevWarning, "Invalid Image trailer");
 }
 
 }  // namespace gif

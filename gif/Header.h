@@ -58,7 +58,8 @@ class TGIFTrailer : public TGIFItem {
   ANIMORA_CLASS(TGIFTrailer)
   using TGIFItem::TGIFItem;
   void SaveToStream(base::TStream& Stream) override;
-  // Warns "Invalid Image trailer" when the byte read is not ';'.
+  // Warns "Invalid Image trailer" when the byte read is not ';', and "File ends
+  // before its trailer" when there is none.
   void LoadFromStream(base::TStream& Stream) override;
 };
 

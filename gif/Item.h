@@ -11,6 +11,7 @@
 namespace gif {
 
 class TGIFImage;
+class TGIFList;
 
 class TGIFItem : public base::TPersistent {
  public:
@@ -30,6 +31,12 @@ class TGIFItem : public base::TPersistent {
 
  protected:
   TGIFImage* FImage;
+
+ private:
+  friend class TGIFList;
+  // The list that holds the item, so that an item freed after its list let it go
+  // does not look for itself there.
+  TGIFList* FList = nullptr;
 };
 
 }  // namespace gif

@@ -20,6 +20,7 @@ int TGIFList::IndexOf(const TGIFItem* Item) const {
 }
 
 int TGIFList::Add(std::unique_ptr<TGIFItem> Item) {
+  Item->FList = this;
   FItems.push_back(std::move(Item));
   return Count() - 1;
 }
@@ -28,12 +29,16 @@ void TGIFList::Delete(int Index) {
   base::CheckListIndex(Index, Count());
   // Out of the list before it is freed, so its destructor finds nothing to remove.
   std::unique_ptr<TGIFItem> Item = std::move(FItems[static_cast<size_t>(Index)]);
+  Item->FList = nullptr;
   FItems.erase(FItems.begin() + Index);
 }
 
 void TGIFList::Clear() {
-  // Every item goes, so none hands anything on to the next.
-  while (!FItems.empty()) TGIFList::Delete(0);
+  // Every item leaves the list before any is freed, so none hands anything on to the
+  // next and freeing costs the same for each.
+  std::vector<std::unique_ptr<TGIFItem>> Items = std::move(FItems);
+  FItems.clear();
+  for (const auto& Item : Items) Item->FList = nullptr;
 }
 
 void TGIFList::Exchange(int Index1, int Index2) {
@@ -52,8 +57,9 @@ void TGIFList::Move(int CurIndex, int NewIndex) {
 }
 
 void TGIFList::Remove(const TGIFItem* Item) {
+  if (Item->FList != this) return;
   const int Index = IndexOf(Item);
-  if (Index < 0) return;
+  FItems[static_cast<size_t>(Index)]->FList = nullptr;
   (void)FItems[static_cast<size_t>(Index)].release();
   FItems.erase(FItems.begin() + Index);
 }

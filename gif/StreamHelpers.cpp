@@ -20,6 +20,26 @@ void ReadExactly(base::TStream& Stream, void* Buffer, int64_t Count) {
   if (Stream.Read(Buffer, Count) != Count) RaiseGIFError("Premature end of data");
 }
 
+bool ReadSizedBlock(base::TStream& Stream, std::span<uint8_t> Buffer, uint8_t& Size) {
+  Size = 0;
+  if (!TryReadByte(Stream, Size)) return false;
+  const size_t Kept = std::min<size_t>(Size, Buffer.size());
+  if (Stream.Read(Buffer.data(), static_cast<int64_t>(Kept)) != static_cast<int64_t>(Kept)) return false;
+  uint8_t Rest[255];
+  const int64_t Passed = Size - static_cast<int64_t>(Kept);
+  return Stream.Read(Rest, Passed) == Passed;
+}
+
+bool SkipSubBlocks(base::TStream& Stream) {
+  uint8_t Size = 0;
+  uint8_t Block[255];
+  while (TryReadByte(Stream, Size)) {
+    if (Size == 0) return true;
+    if (Stream.Read(Block, Size) != Size) return false;
+  }
+  return false;
+}
+
 void WriteSubBlockStrings(base::TStream& Stream, const base::TStrings& Lines) {
   for (int I = 0; I < Lines.Count(); ++I) {
     const std::string Line = Lines.Strings(I);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/base/Stream.h"
 #include "platform/base/Strings.h"
@@ -15,6 +16,14 @@ uint8_t ReadByte(base::TStream& Stream);
 bool TryReadByte(base::TStream& Stream, uint8_t& Value);
 // Count bytes or GIFException "Premature end of data".
 void ReadExactly(base::TStream& Stream, void* Buffer, int64_t Count);
+
+// A block framed by its size byte: Size takes the size byte (0 when there is none),
+// Buffer the block's first bytes, and the bytes past it are passed over. False when
+// the data ends before the block does; Buffer then holds what came.
+bool ReadSizedBlock(base::TStream& Stream, std::span<uint8_t> Buffer, uint8_t& Size);
+// Passes over data sub-blocks up to and including their zero terminator; false when
+// the data ends first.
+bool SkipSubBlocks(base::TStream& Stream);
 
 // Lines become data sub-blocks of at most 255 bytes, then a 0 terminator; an empty
 // line writes nothing, and lines follow one another with no separator.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ExtensionTestSupport.h"
 #include "gif/AppExtNSLoop.h"
 
@@ -75,6 +77,48 @@ TEST_F(LoopExtension, SubBlocksByTheLowThreeBitsOfTheirKind) {
     EXPECT_EQ(Loop->BufferingSize(), C.BufferingSize) << C.Name;
   }
   EXPECT_TRUE(Log.Items.empty());
+}
+
+TEST_F(LoopExtension, WrittenWithTheSubBlocksItWasReadWith) {
+  const Bytes Buffering = {5, 2, 0, 0x10, 0, 0};
+  const struct {
+    const char* Name;
+    Bytes Data;
+    Bytes Rewritten;  // after the header; none when the block is left out
+  } Cases[] = {
+      {"a loop count", {3, 1, 5, 0, 0}, {3, 1, 5, 0, 0}},
+      {"a buffering size alone plays once", Concat({Buffering, Bytes{0}}), Concat({Buffering, Bytes{0}})},
+      {"both", Concat({Buffering, Bytes{3, 1, 2, 0, 0}}), Concat({Bytes{3, 1, 2, 0}, Buffering, Bytes{0}})},
+      {"neither: no data to write", {0}, {}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    List().Clear();
+    LoadExtensions(Concat({AppHeader(11, "NETSCAPE2.0"), C.Data}));
+    auto* Loop = At<TGIFAppExtNSLoop>(0);
+    ASSERT_NE(Loop, nullptr);
+    EXPECT_EQ(Written(*Loop), C.Rewritten.empty() ? Bytes{} : Concat({AppHeader(11, "NETSCAPE2.0"), C.Rewritten}));
+  }
+  // Setting a count gives the block its loop sub-block.
+  At<TGIFAppExtNSLoop>(0)->SetLoops(3);
+  EXPECT_EQ(Written(*At<TGIFAppExtNSLoop>(0)), Concat({AppHeader(11, "NETSCAPE2.0"), Bytes{3, 1, 3, 0, 0}}));
+}
+
+TEST(LoopExtensionFile, ABlockWithOnlyABufferingSizeIsSavedAsItWasRead) {
+  const Bytes File = ReadTestData("netscape-buffering-only.gif");
+  const Bytes Block = Concat({AppHeader(11, "NETSCAPE2.0"), Bytes{5, 2, 0, 0x10, 0, 0, 0}});
+  ASSERT_NE(std::search(File.begin(), File.end(), Block.begin(), Block.end()), File.end());
+  TGIFImage Image;
+  auto In = StreamOf(File);
+  Image.LoadFromStream(In);
+  base::TMemoryStream Out;
+  Image.SaveToStream(Out);
+  const Bytes Saved = Out.Bytes();
+  const auto Found = std::search(Saved.begin(), Saved.end(), Block.begin(), Block.end());
+  ASSERT_NE(Found, Saved.end());
+  const Bytes Ident = Text("NETSCAPE2.0");
+  const auto After = Found + static_cast<std::ptrdiff_t>(Block.size());
+  EXPECT_EQ(std::search(After, Saved.end(), Ident.begin(), Ident.end()), Saved.end()) << "one loop block";
 }
 
 TEST_F(ApplicationBlock, UnknownIdentifierIsWrittenBackByteForByte) {

@@ -81,7 +81,7 @@ TEST(FrameReading, ShortDataKeepsTheFrameWithTheTransparentFill) {
   const TLoaded Got = Load(Concat({Header(3, 3, TwoColors, 1), Control(1, 2), Descriptor(3, 3),
                                    Bytes(Data.begin(), Data.end() - 2)}));
   EXPECT_EQ(Got.Error, "");
-  EXPECT_EQ(Got.Warnings, std::vector<std::string>{"Premature end of data"});
+  EXPECT_EQ(Got.Warnings, (std::vector<std::string>{"Premature end of data", "File ends before its trailer"}));
   ASSERT_EQ(Got.Image->Frames().Count(), 1);
   const Bytes Pixels = PixelsOf(*Got.Image->Frames().SubImages(0));
   EXPECT_EQ(Pixels[0], 1);

@@ -1,8 +1,13 @@
 // Small builders for GIF byte streams and a recorder for library warnings.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +26,15 @@ inline Bytes Concat(std::initializer_list<Bytes> Parts) {
 }
 
 inline Bytes Text(const std::string& S) { return Bytes(S.begin(), S.end()); }
+
+// The bytes of tests/data/gif/Name, files that other programs wrote.
+inline Bytes ReadTestData(const std::string& Name) {
+  const char* Data = std::getenv("ANIMORA_TEST_DATA");
+  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
+  std::ifstream In(std::string(Data != nullptr ? Data : ".") + "/gif/" + Name, std::ios::binary);
+  EXPECT_TRUE(In) << Name;
+  return Bytes(std::istreambuf_iterator<char>(In), {});
+}
 
 // Appends to Frame's extensions a graphic control extension with Delay and Disposal,
 // and with Transparent as its transparent index when that is 0 or more.

@@ -54,11 +54,11 @@ TEST_F(GraphicControl, DisposalKeepsThreeBitsAndTheOtherFlags) {
 TEST_F(GraphicControl, FieldsReadAsTheyStandAndWrittenBack) {
   for (uint8_t Disposal = 0; Disposal < 8; ++Disposal) {
     const uint8_t Flags = static_cast<uint8_t>(0xA0 | Disposal << 2 | 0x02);
-    // Block size and terminator are read past as they are, and written as other
-    // readers follow them.
-    const Bytes Data = {'!', 0xF9, 7, Flags, 0x0A, 0x00, 200, 9};
+    // A longer block and data sub-blocks after it are read past by their sizes, and
+    // written as other readers expect them.
+    const Bytes Data = {'!', 0xF9, 7, Flags, 0x0A, 0x00, 200, 9, 9, 9, 2, 1, 1, 0, ','};
     List().Clear();
-    LoadExtensions(Data);
+    EXPECT_EQ(LoadExtensions(Data), static_cast<int64_t>(Data.size()) - 1);
     auto* Gc = At<TGIFGraphicControlExtension>(0);
     EXPECT_EQ(static_cast<int>(Gc->Disposal()), Disposal);
     EXPECT_EQ(Gc->Delay(), 10);
@@ -66,6 +66,24 @@ TEST_F(GraphicControl, FieldsReadAsTheyStandAndWrittenBack) {
     EXPECT_TRUE(Gc->UserInput());
     EXPECT_FALSE(Gc->Transparent());
     EXPECT_EQ(Written(*Gc), (Bytes{'!', 0xF9, 4, Flags, 0x0A, 0x00, 200, 0}));
+  }
+  EXPECT_TRUE(Log.Items.empty());
+}
+
+TEST_F(GraphicControl, AShortBlockGivesTheDefaultsAndTheRunGoesOn) {
+  const Bytes Blocks[] = {{'!', 0xF9, 0, 0}, {'!', 0xF9, 2, 0x05, 0x00, 0}, {'!', 0xF9, 3, 0x0D, 0x0A, 0x00, 0}};
+  for (const Bytes& Block : Blocks) {
+    SCOPED_TRACE(int(Block[2]));
+    List().Clear();
+    Log.Items.clear();
+    const Bytes Data = Concat({Block, Gce(0x04, 7, 0), Bytes{','}});
+    EXPECT_EQ(LoadExtensions(Data), static_cast<int64_t>(Data.size()) - 1);
+    EXPECT_EQ(Log.Messages(), std::vector<std::string>{"Graphic control block too short"});
+    ASSERT_EQ(List().Count(), 2);
+    auto* Short = At<TGIFGraphicControlExtension>(0);
+    EXPECT_EQ(Written(*Short), Gce(0, 0, 0));
+    EXPECT_FALSE(Frame->Transparent());
+    EXPECT_EQ(At<TGIFGraphicControlExtension>(1)->Delay(), 7);
   }
 }
 

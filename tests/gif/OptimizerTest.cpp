@@ -375,6 +375,19 @@ TEST(Optimize, MergeKeepsPixelsPastTheTableVisible) {
   }
 }
 
+TEST(Optimize, PixelsPastATableStayBlackThroughEveryPass) {
+  // Frame 0 has a local table of two entries and only pixels past it.
+  const TImageOptimizeFlags All = ofCrop | ofMerge | ofCleanup | ofColorTables;
+  for (TImageOptimizeFlags Flags : {TImageOptimizeFlags{ofColorTables}, All}) {
+    SCOPED_TRACE("flags " + std::to_string(Flags));
+    auto Image = DataFile("local-table-all-past.gif");
+    const auto Before = RenderedScreens(*Image);
+    Image->Optimize(Flags, rdNone, dkNone, 8);
+    EXPECT_EQ(RenderedScreens(*Image), Before);
+    EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
+  }
+}
+
 TEST(Optimize, CleanupDropsWhatCarriesNothing) {
   auto Image = Build(2, 1, {0x000000, 0xFFFFFF},
                      {{0, 0, 2, 1, {0, 1}, 0, 0, 1, -1, {}}, {0, 0, 2, 1, {1, 0}, 0, 4, 1, -1, {}},

@@ -1,16 +1,14 @@
 // Files with damaged block framing that this library reads past: an image separator
-// other than ',', and graphic control and plain text headers of the wrong size. They
-// save in the form every reader follows, so giflib reads the result and reopening gives
-// the frames saved.
+// other than ',', graphic control blocks too short for their fields and plain text
+// headers of the wrong size. They save in the form every reader follows, so giflib
+// reads the result and reopening gives the frames saved.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "GIFTestSupport.h"
 #include "GiflibPeer.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Stream.h"
@@ -21,28 +19,10 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReadData(const std::string& Name) {
-  const char* Data = std::getenv("ANIMORA_TEST_DATA");
-  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
-  std::ifstream In(std::string(Data != nullptr ? Data : ".") + "/gif/" + Name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(In), {});
-}
-
-// bad-separator.gif with its separator mended and its graphic control block damaged
-// instead: block size 3 and a terminator of 7, which this library reads past.
-Bytes ShortGraphicControl() {
-  Bytes File = ReadData("bad-separator.gif");
-  if (File.size() < 0x22) return File;
-  File[0x1B] = 3;
-  File[0x20] = 7;
-  File[0x21] = ',';
-  return File;
-}
-
 // bad-separator.gif with its separator mended and a plain text block in front whose
 // header claims 32 bytes where it has 12.
 Bytes LongTextHeader() {
-  Bytes File = ReadData("bad-separator.gif");
+  Bytes File = giftest::ReadTestData("bad-separator.gif");
   if (File.size() < 0x22) return File;
   File[0x21] = ',';
   const Bytes Text = {0x21, 0x01, 32, 0, 0, 0, 0, 2, 0, 2, 0, 1, 1, 1, 0, 3, 'a', 'b', 'c', 0};
@@ -78,9 +58,10 @@ TEST(SaveDamagedBlocks, SaveInTheFormOtherReadersFollow) {
     Bytes File;
     int Pictures;
   } Cases[] = {
-      {"separator 0xBE", ReadData("bad-separator.gif"), 1},
-      {"a frame with separator 0x0A", ReadData("separator-0a-frame.gif"), 9},
-      {"graphic control of size 3", ShortGraphicControl(), 1},
+      {"separator 0xBE", giftest::ReadTestData("bad-separator.gif"), 1},
+      {"a frame with separator 0x0A", giftest::ReadTestData("separator-0a-frame.gif"), 9},
+      {"graphic control of size 0", giftest::ReadTestData("gce-size-0.gif"), 1},
+      {"graphic control of size 2", giftest::ReadTestData("gce-size-2.gif"), 1},
       {"plain text header of size 32", LongTextHeader(), 1},
   };
   for (const auto& Case : Cases) {

@@ -403,7 +403,7 @@ TEST_F(SaveToFile, AFailedSaveLeavesTheOldFileAsItWas) {
     const char* Message;
     void (*Spoil)(TGIFImage&);
   } Cases[] = {
-      {"no frames", "Unsupported GIF version", [](TGIFImage& Image) { Image.Clear(); }},
+      {"no frames", "no image to save", [](TGIFImage& Image) { Image.Clear(); }},
       {"a write that fails part way", "Stream write error",
        [](TGIFImage& Image) { AddExtension<TUnwritableExtension>(Image.Frames().SubImages(2)); }},
   };

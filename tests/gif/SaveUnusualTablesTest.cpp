@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FrameBitmapTestSupport.h"
+#include "GIFTestSupport.h"
 #include "GiflibPeer.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Stream.h"
@@ -191,13 +192,6 @@ TEST(SaveUnusualTables, FilesWithIndexesBeyondTheirTablesSaveAndShowTheSame) {
 // past its global table and past frame 1's local one.
 const char* const TablelessFiles[] = {"no-table.gif", "local-then-none.gif", "beyond-table.gif"};
 
-Bytes DataFile(const std::string& Name) {
-  const char* Data = std::getenv("ANIMORA_TEST_DATA");
-  EXPECT_NE(Data, nullptr) << "ANIMORA_TEST_DATA is not set";
-  std::ifstream In(std::filesystem::path(Data != nullptr ? Data : "") / "gif" / Name, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(In), {});
-}
-
 std::vector<base::TColor> Pixels(graphics::TBitmap& Bitmap) {
   std::vector<base::TColor> Result;
   for (int Y = 0; Y < Bitmap.Height(); ++Y)
@@ -240,13 +234,13 @@ TEST(SaveUnusualTables, PixelsWithoutAColourShowBlackBeforeAndAfterASave) {
   for (const char* Name : TablelessFiles) {
     SCOPED_TRACE(Name);
     TGIFImage Original;
-    Load(Original, DataFile(Name));
+    Load(Original, giftest::ReadTestData(Name));
     TGIFImage Back;
     Load(Back, Saved(Original));
     // Before the save: a pixel past its frame's table, or of a frame with no table to
     // use, is black, as the table written for it, plainly and dithered.
     TGIFImage Dithered;
-    Load(Dithered, DataFile(Name));
+    Load(Dithered, giftest::ReadTestData(Name));
     Dither(Dithered);
     for (int I = 0; I < Original.Frames().Count(); ++I) {
       SCOPED_TRACE("frame " + std::to_string(I));

@@ -81,16 +81,28 @@ TEST(PrepareFlags, FollowTheGlobalTable) {
   EXPECT_EQ(Table.Size(), 8 * 3) << "five entries are padded to eight";
 }
 
-TEST(Save, AnImageWithoutFramesWritesNothing) {
-  TGIFImage Image;
-  base::TMemoryStream Out;
-  try {
-    Image.SaveToStream(Out);
-    FAIL();
-  } catch (const GIFException& E) {
-    EXPECT_STREQ(E.what(), "Unsupported GIF version");
+TEST(Save, AnImageWithoutAPictureWritesNothing) {
+  const struct {
+    const char* Name;
+    Bytes Blocks;
+  } Cases[] = {
+      {"no frames", {}},
+      {"a frame of blocks only", {'!', 0xFE, 1, 'c', 0, '!', 0xF9, 4, 0, 5, 0, 0, 0, ';'}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TGIFImage Image;
+    auto In = StreamOf(Concat({Header(4, 4, {0, 0, 0}), C.Blocks}));
+    Image.LoadFromStream(In);
+    base::TMemoryStream Out;
+    try {
+      Image.SaveToStream(Out);
+      ADD_FAILURE() << "saved";
+    } catch (const GIFException& E) {
+      EXPECT_STREQ(E.what(), "no image to save");
+    }
+    EXPECT_EQ(Out.Size(), 0);
   }
-  EXPECT_EQ(Out.Size(), 0);
 }
 
 TEST(BlockWalk, FillerUnknownBlocksAndTrailer) {
@@ -102,8 +114,8 @@ TEST(BlockWalk, FillerUnknownBlocksAndTrailer) {
   } Cases[] = {
       {"trailer", {';'}, {}, 1},
       {"filler then trailer", {0, 0, 0, ';'}, {}, 4},
-      {"no trailer", {}, {}, 0},
-      {"only filler", {0, 0}, {}, 2},
+      {"no trailer", {}, {"File ends before its trailer"}, 0},
+      {"only filler", {0, 0}, {"File ends before its trailer"}, 2},
       {"unknown block after filler", {0, 0x99, 1, 2}, {"Unknown GIF block type", "Invalid Image trailer"}, 1},
       {"unknown block after a ';' byte", {0x99}, {"Unknown GIF block type", "Invalid Image trailer"}, 0},
       {"bytes after the trailer", {';', 'x', 'y'}, {}, 1},

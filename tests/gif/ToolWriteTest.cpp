@@ -1,10 +1,12 @@
 // gifinfo --rewrite when its writing goes wrong: a failed write says which file and
-// why, and a signal leaves no temporary file beside the target.
+// why, a signal leaves no temporary file beside the target, and a file without a
+// picture is not written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "gif/GIFImage.h"
 #include "tests/base/InterruptSupport.h"
 #include "tests/gif/FrameBitmapTestSupport.h"
+#include "tests/gif/GIFTestSupport.h"
 #include "tests/graphics/PictureTestSupport.h"
 
 namespace {
@@ -78,6 +81,38 @@ TEST_F(GifinfoWrite, ASignalLeavesNoTemporaryFile) {
     EXPECT_TRUE(Ending.Interrupted) << Signal;
     EXPECT_TRUE(WIFSIGNALED(Ending.Status) && WTERMSIG(Ending.Status) == Signal) << Signal << " status " << Ending.Status;
     EXPECT_EQ(FilesBelow((Dir / "").string()), std::vector<std::string>{"big.gif"}) << Signal;
+  }
+}
+
+TEST(GifinfoRewrite, SavesTheImageOtherProgramsShowAndRefusesAFileWithoutOne) {
+  const struct {
+    const char* Name;
+    int Status;
+    const char* Errors;
+    int Pictures;  // in what was written; -1: nothing written
+  } Cases[] = {
+      {"gce-size-0.gif", 0, "warning: Graphic control block too short\n", 1},
+      {"gce-size-2.gif", 0, "warning: Graphic control block too short\n", 1},
+      {"only-header.gif", 1, "warning: File ends before its trailer\nno image to save\n", -1},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const picturetest::TScratch Dir;
+    const giftest::Bytes File = giftest::ReadTestData(C.Name);
+    std::ofstream(Dir / "in.gif", std::ios::binary).write(reinterpret_cast<const char*>(File.data()), std::ssize(File));
+    const auto [Status, Errors] =
+        RunIn(Dir, "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GIFINFO_PATH) + " --rewrite out.gif in.gif");
+    EXPECT_EQ(Status, C.Status);
+    EXPECT_EQ(Errors, C.Errors);
+    if (C.Pictures < 0) {
+      EXPECT_EQ(FilesBelow((Dir / "").string()), std::vector<std::string>{"in.gif"});
+      continue;
+    }
+    gif::TGIFImage Written;
+    Written.LoadFromFile((Dir / "out.gif").string());
+    int Pictures = 0;
+    for (int I = 0; I < Written.Frames().Count(); ++I) Pictures += Written.Frames().SubImages(I)->Empty() ? 0 : 1;
+    EXPECT_EQ(Pictures, C.Pictures);
   }
 }
 
