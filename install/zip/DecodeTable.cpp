@@ -39,7 +39,7 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
   if (Longest == 0) {
     LookupBits = 0;
     Table.LookupBits = 0;
-    Table.Entries.assign(1, TDecodeEntry{opInvalid, 0, 0});
+    Table.Entries.assign(1, TDecodeEntry{0, opInvalid, 0});
     return drSuccess;
   }
   LookupBits = std::clamp(LookupBits, Shortest, Longest);
@@ -65,9 +65,9 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
 
   auto EntryFor = [&](unsigned Symbol, unsigned Bits) {
     if (Symbol < SimpleCount)
-      return TDecodeEntry{Symbol < 256 ? opLiteral : opEndOfBlock, static_cast<uint8_t>(Bits),
+      return TDecodeEntry{static_cast<uint8_t>(Bits), Symbol < 256 ? opLiteral : opEndOfBlock,
                           static_cast<uint16_t>(Symbol)};
-    return TDecodeEntry{Extra[Symbol - SimpleCount], static_cast<uint8_t>(Bits),
+    return TDecodeEntry{static_cast<uint8_t>(Bits), Extra[Symbol - SimpleCount],
                         Bases[Symbol - SimpleCount]};
   };
 
@@ -76,7 +76,7 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
   // length, so the code ends up at every index whose low L bits are the code reversed.
   uint32_t Reversed = 0;  // the next code, least significant bit first
   size_t Next = 0;
-  T[0] = T[1] = TDecodeEntry{opInvalid, static_cast<uint8_t>(Root), 0};
+  T[0] = T[1] = TDecodeEntry{static_cast<uint8_t>(Root), opInvalid, 0};
   for (unsigned L = 1;; ++L) {
     for (unsigned K = 0; K < Counts[L]; ++K) {
       T[Reversed] = EntryFor(Sorted[Next++], L);
@@ -111,9 +111,9 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
         SubPrefix = Prefix;
         SubStart = static_cast<uint32_t>(Table.Entries.size());
         Table.Entries.resize(SubStart + (size_t{1} << SubBits),
-                             TDecodeEntry{opInvalid, static_cast<uint8_t>(SubBits), 0});
-        Table.Entries[Prefix] = TDecodeEntry{static_cast<uint8_t>(16 + SubBits),
-                                             static_cast<uint8_t>(Root),
+                             TDecodeEntry{static_cast<uint8_t>(SubBits), opInvalid, 0});
+        Table.Entries[Prefix] = TDecodeEntry{static_cast<uint8_t>(Root),
+                                             static_cast<uint8_t>(16 + SubBits),
                                              static_cast<uint16_t>(SubStart)};
       }
       const TDecodeEntry E = EntryFor(Symbol, L - Root);

@@ -1,6 +1,8 @@
 #include "install/zip/Inflate.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace zip {
@@ -98,6 +100,19 @@ inline void CopyFast(uint8_t* Out, size_t Distance, size_t Length) {
     } while (Out < End);
   }
 }
+
+// The fast loop reads a table entry as one little-endian word (one load, and the
+// code bits already in the low byte for the shift): bits, operation, value.
+static_assert(std::endian::native == std::endian::little && sizeof(TDecodeEntry) == 4 &&
+              offsetof(TDecodeEntry, Bits) == 0 && offsetof(TDecodeEntry, Operation) == 1);
+inline uint32_t Load(const TDecodeEntry* Table, uint64_t Index) {
+  uint32_t Word;
+  std::memcpy(&Word, Table + Index, 4);
+  return Word;
+}
+inline unsigned EntryBits(uint32_t E) { return E & 0xFF; }
+inline unsigned EntryOperation(uint32_t E) { return (E >> 8) & 0xFF; }
+inline unsigned EntryValue(uint32_t E) { return E >> 16; }
 
 // Decodes one symbol with the careful bit reader; an invalid entry consumes nothing.
 inline TDecodeEntry DecodeSymbol(TBitInput& In, const TDecodeTable& Table) {
@@ -268,49 +283,49 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
       // A match that does not fit before the stop, for the careful copy.
       size_t Length = 0, Distance = 0;
       Refill();
-      TDecodeEntry E = LitTable[Bits & LitMask];
+      uint32_t E = Load(LitTable, Bits & LitMask);
       for (;;) {
-        if (E.Operation > 16) {
-          if (E.Operation == opInvalid) {
+        if (EntryOperation(E) > 16) {
+          if (EntryOperation(E) == opInvalid) {
             Result = drInvalidData;
             break;
           }
-          Drop(E.Bits);
-          E = LitTable[E.Value + LowBits(Bits, E.Operation - 16u)];
+          Drop(EntryBits(E));
+          E = Load(LitTable, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
         }
-        if (E.Operation == opLiteral) {
-          Drop(E.Bits);
-          *Out++ = static_cast<uint8_t>(E.Value);
-          E = LitTable[Bits & LitMask];
-          if (E.Operation == opLiteral) {
-            Drop(E.Bits);
-            *Out++ = static_cast<uint8_t>(E.Value);
-            E = LitTable[Bits & LitMask];
-            if (E.Operation == opLiteral) {
-              Drop(E.Bits);
-              *Out++ = static_cast<uint8_t>(E.Value);
-              E = LitTable[Bits & LitMask];
+        if (EntryOperation(E) == opLiteral) {
+          Drop(EntryBits(E));
+          *Out++ = static_cast<uint8_t>(EntryValue(E));
+          E = Load(LitTable, Bits & LitMask);
+          if (EntryOperation(E) == opLiteral) {
+            Drop(EntryBits(E));
+            *Out++ = static_cast<uint8_t>(EntryValue(E));
+            E = Load(LitTable, Bits & LitMask);
+            if (EntryOperation(E) == opLiteral) {
+              Drop(EntryBits(E));
+              *Out++ = static_cast<uint8_t>(EntryValue(E));
+              E = Load(LitTable, Bits & LitMask);
             }
           }
-        } else if (E.Operation < opEndOfBlock) {
-          Length = E.Value + LowBits(Bits >> E.Bits, E.Operation);
-          Drop(E.Bits + E.Operation);
-          E = DistTable[Bits & DistMask];
-          if (E.Operation > 16) {
-            if (E.Operation == opInvalid) {
+        } else if (EntryOperation(E) < opEndOfBlock) {
+          Length = EntryValue(E) + LowBits(Bits >> EntryBits(E), EntryOperation(E));
+          Drop(EntryBits(E) + EntryOperation(E));
+          E = Load(DistTable, Bits & DistMask);
+          if (EntryOperation(E) > 16) {
+            if (EntryOperation(E) == opInvalid) {
               Result = drInvalidData;
               break;
             }
-            Drop(E.Bits);
-            E = DistTable[E.Value + LowBits(Bits, E.Operation - 16u)];
+            Drop(EntryBits(E));
+            E = Load(DistTable, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
           }
-          if (E.Operation == opInvalid) {
+          if (EntryOperation(E) == opInvalid) {
             Result = drInvalidData;
             break;
           }
-          Distance = E.Value + LowBits(Bits >> E.Bits, E.Operation);
-          Drop(E.Bits + E.Operation);
-          E = LitTable[Bits & LitMask];
+          Distance = EntryValue(E) + LowBits(Bits >> EntryBits(E), EntryOperation(E));
+          Drop(EntryBits(E) + EntryOperation(E));
+          E = Load(LitTable, Bits & LitMask);
           if (Distance > static_cast<size_t>(Out - Start)) {
             Result = drInvalidData;
             break;
@@ -320,8 +335,8 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
           Out += Length;
           Length = 0;
         } else {
-          if (E.Operation == opEndOfBlock) {
-            Drop(E.Bits);
+          if (EntryOperation(E) == opEndOfBlock) {
+            Drop(EntryBits(E));
             Result = drSuccess;
           } else {
             Result = drInvalidData;
