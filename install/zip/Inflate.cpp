@@ -318,10 +318,10 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
             }
             Drop(EntryBits(E));
             E = Load(DistTable, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
-          }
-          if (EntryOperation(E) == opInvalid) {
-            Result = drInvalidData;
-            break;
+            if (EntryOperation(E) == opInvalid) {
+              Result = drInvalidData;
+              break;
+            }
           }
           Distance = EntryValue(E) + LowBits(Bits >> EntryBits(E), EntryOperation(E));
           Drop(EntryBits(E) + EntryOperation(E));
