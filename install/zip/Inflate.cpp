@@ -279,19 +279,23 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
         Bits >>= N;
         Count -= N;
       };
+      // Follows a link to a sub-table; false for an invalid code at either level.
+      const auto Follow = [&](const TDecodeEntry* Table, uint32_t& E) {
+        if (EntryOperation(E) <= 16) return true;
+        if (EntryOperation(E) == opInvalid) return false;
+        Drop(EntryBits(E));
+        E = Load(Table, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
+        return EntryOperation(E) != opInvalid;
+      };
       int Result = -1;
       // A match that does not fit before the stop, for the careful copy.
       size_t Length = 0, Distance = 0;
       Refill();
       uint32_t E = Load(LitTable, Bits & LitMask);
       for (;;) {
-        if (EntryOperation(E) > 16) {
-          if (EntryOperation(E) == opInvalid) {
-            Result = drInvalidData;
-            break;
-          }
-          Drop(EntryBits(E));
-          E = Load(LitTable, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
+        if (!Follow(LitTable, E)) {
+          Result = drInvalidData;
+          break;
         }
         if (EntryOperation(E) == opLiteral) {
           Drop(EntryBits(E));
@@ -311,17 +315,9 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
           Length = EntryValue(E) + LowBits(Bits >> EntryBits(E), EntryOperation(E));
           Drop(EntryBits(E) + EntryOperation(E));
           E = Load(DistTable, Bits & DistMask);
-          if (EntryOperation(E) > 16) {
-            if (EntryOperation(E) == opInvalid) {
-              Result = drInvalidData;
-              break;
-            }
-            Drop(EntryBits(E));
-            E = Load(DistTable, EntryValue(E) + LowBits(Bits, EntryOperation(E) - 16u));
-            if (EntryOperation(E) == opInvalid) {
-              Result = drInvalidData;
-              break;
-            }
+          if (!Follow(DistTable, E)) {
+            Result = drInvalidData;
+            break;
           }
           Distance = EntryValue(E) + LowBits(Bits >> EntryBits(E), EntryOperation(E));
           Drop(EntryBits(E) + EntryOperation(E));
@@ -335,12 +331,9 @@ int TInflate::DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable
           Out += Length;
           Length = 0;
         } else {
-          if (EntryOperation(E) == opEndOfBlock) {
-            Drop(EntryBits(E));
-            Result = drSuccess;
-          } else {
-            Result = drInvalidData;
-          }
+          // The end of the block: the only entry left once invalid codes are out.
+          Drop(EntryBits(E));
+          Result = drSuccess;
           break;
         }
         if (Next > NextEnd || Out >= OutEnd) break;
