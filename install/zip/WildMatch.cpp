@@ -206,9 +206,9 @@ int MatchAfterStar(const std::string& Pattern, const std::string& Subject) {
 // Whether the whole subject matches, without result codes and without allocating: the
 // pattern is walked against the subject, and on a mismatch the last star takes one
 // character more (or, before a literal, every character up to the next that equals it)
-// and the walk resumes after it. A star only ever needs the last one to
-// give way, so each of the subject's positions starts at most one walk of the pattern:
-// at most (pattern length + 1) x (subject length + 1) steps.
+// and the walk resumes after it. A star only ever needs the last one to give way, so
+// each of the subject's positions starts at most one walk of the pattern: at most
+// (pattern length + 1) x (subject length + 1) steps.
 bool IsMatch(const std::string& Pattern, const std::string& Subject) {
   const size_t N = Pattern.size();
   const size_t M = Subject.size();
