@@ -1,7 +1,8 @@
 // Inflate speed: the same raw deflate streams (zlib level 6, one per corpus file)
 // decoded by zlib, by libdeflate (whole buffer at once) and by ours (16000-byte input
-// chunks as the engine reads them, output to a sink that only counts). Each decoder's
-// output is checked against the file before timing.
+// chunks as the engine reads them, output to a sink that only counts), over the whole
+// corpus and over its entries under 4 KB. Each decoder's output is checked against the
+// file before timing.
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -120,6 +121,26 @@ void RunOurs(void* C) {
   }
 }
 
+// Small entries, where the cost of each block's tables and of the entry's last bytes
+// weighs most.
+constexpr size_t SmallEntry = 4096;
+
+struct TSpeeds {
+  double Zlib, Libdeflate, Ours;  // MB/s
+};
+
+TSpeeds MeasureSpeeds(TContext& X) {
+  uint64_t Out = 0;
+  for (const TStream& S : X.Streams) Out += S.Original.size();
+  const double MB = Out / 1e6;
+  return {MB / BestSeconds(RunZlib, &X), MB / BestSeconds(RunLibdeflate, &X), MB / BestSeconds(RunOurs, &X)};
+}
+
+void PrintSpeeds(const TSpeeds& S) {
+  std::printf("  zlib       %8.1f MB/s\n  libdeflate %8.1f MB/s\n  ours       %8.1f MB/s\n", S.Zlib,
+              S.Libdeflate, S.Ours);
+}
+
 }  // namespace
 
 std::vector<TRatio> MeasureInflate(const std::vector<std::string>& Files) {
@@ -143,14 +164,19 @@ std::vector<TRatio> MeasureInflate(const std::vector<std::string>& Files) {
     X.Streams.push_back(std::move(S));
   }
   X.Output.resize(Largest + 1);
-  const double MB = Out / 1e6;
-  const double Zlib = MB / BestSeconds(RunZlib, &X);
-  const double Libdeflate = MB / BestSeconds(RunLibdeflate, &X);
-  const double Ours = MB / BestSeconds(RunOurs, &X);
-  std::printf("inflate: %zu files, %.1f MB deflated to %.1f MB\n", Files.size(), In / 1e6, MB);
-  std::printf("  zlib       %8.1f MB/s\n  libdeflate %8.1f MB/s\n  ours       %8.1f MB/s\n", Zlib, Libdeflate,
-              Ours);
-  return {{"inflate/zlib", Ours / Zlib}, {"inflate/libdeflate", Ours / Libdeflate}};
+  TContext Small;
+  for (const TStream& S : X.Streams)
+    if (S.Original.size() < SmallEntry) Small.Streams.push_back(S);
+  Small.Output.resize(SmallEntry);
+  const TSpeeds All = MeasureSpeeds(X);
+  const TSpeeds Few = MeasureSpeeds(Small);
+  std::printf("inflate: %zu files, %.1f MB deflated to %.1f MB\n", Files.size(), In / 1e6, Out / 1e6);
+  PrintSpeeds(All);
+  std::printf("inflate of the %zu files under %zu bytes\n", Small.Streams.size(), SmallEntry);
+  PrintSpeeds(Few);
+  return {{"inflate/zlib", All.Ours / All.Zlib},
+          {"inflate/libdeflate", All.Ours / All.Libdeflate},
+          {"inflate <4KB/zlib", Few.Ours / Few.Zlib}};
 }
 
 }  // namespace zipbench

@@ -4,13 +4,6 @@
 
 namespace zip {
 
-void TBitInput::DropBits(unsigned N) {
-  if (N > FCount - FPadding) FPastEnd = true;
-  FBits >>= N;
-  FCount -= N;
-  if (FPadding > FCount) FPadding = FCount;
-}
-
 bool TBitInput::NextChunk() {
   if (FSourceDone) return false;
   std::span<const uint8_t> Chunk = FSource->NextChunk();
@@ -23,15 +16,7 @@ bool TBitInput::NextChunk() {
   return true;
 }
 
-void TBitInput::Refill() {
-  if (Ahead() >= 8) {
-    uint64_t Word;
-    std::memcpy(&Word, FNext, 8);
-    FBits |= Word << FCount;
-    FNext += (63 - FCount) >> 3;
-    FCount |= 56;
-    return;
-  }
+void TBitInput::RefillBytes() {
   while (FCount <= MaxNeed) {
     if (FNext == FEnd && !NextChunk()) {
       // Padding: zero bits that count as available but not as input.

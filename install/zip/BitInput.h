@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace zip {
@@ -29,11 +30,20 @@ class TBitInput {
 
   // Makes at least N bits (N <= MaxNeed) available, padding with zeros past the end.
   void NeedBits(unsigned N) {
-    if (FCount < N) Refill();
+    if (FCount >= N) return;
+    if (Ahead() >= 8)
+      RefillWord();
+    else
+      RefillBytes();
   }
   // The low N bits available (N <= the count made available).
   uint32_t PeekBits(unsigned N) const { return static_cast<uint32_t>(FBits & ((uint64_t{1} << N) - 1)); }
-  void DropBits(unsigned N);
+  void DropBits(unsigned N) {
+    if (N > FCount - FPadding) FPastEnd = true;
+    FBits >>= N;
+    FCount -= N;
+    if (FPadding > FCount) FPadding = FCount;
+  }
   uint32_t TakeBits(unsigned N) {
     NeedBits(N);
     uint32_t Value = PeekBits(N);
@@ -55,8 +65,18 @@ class TBitInput {
  private:
   friend class TInflate;
 
-  // Fills the bit buffer to at least MaxNeed bits, across chunks and past the end.
-  void Refill();
+  // Fills the bit buffer to at least MaxNeed bits from one word of the chunk (at least
+  // 8 bytes ahead): all 64 bits then hold input, the bits above FCount a copy of the
+  // low bits of the byte at FNext.
+  void RefillWord() {
+    uint64_t Word;
+    std::memcpy(&Word, FNext, 8);
+    FBits |= Word << FCount;
+    FNext += (63 - FCount) >> 3;
+    FCount |= 56;
+  }
+  // The same a byte at a time, across chunks and past the end.
+  void RefillBytes();
   // Unconsumed bytes of the current chunk.
   size_t Ahead() const { return static_cast<size_t>(FEnd - FNext); }
   bool NextChunk();

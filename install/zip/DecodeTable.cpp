@@ -10,10 +10,15 @@ constexpr unsigned MaxLength = 16;
 // More symbols than any code of deflate or explode has.
 constexpr unsigned MaxSymbols = 320;
 
-uint32_t Reverse(uint32_t Code, unsigned Length) {
-  uint32_t Result = 0;
-  for (unsigned I = 0; I < Length; ++I, Code >>= 1) Result = (Result << 1) | (Code & 1);
-  return Result;
+// The code after Reversed among the codes of Length bits, both bit-reversed: the
+// leading ones (from bit Length - 1 down) become zeros and the first zero a one.
+uint32_t NextReversed(uint32_t Reversed, unsigned Length) {
+  uint32_t Bit = uint32_t{1} << (Length - 1);
+  while (Reversed & Bit) {
+    Reversed ^= Bit;
+    Bit >>= 1;
+  }
+  return Reversed | Bit;
 }
 
 }  // namespace
@@ -34,7 +39,7 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
   if (Longest == 0) {
     LookupBits = 0;
     Table.LookupBits = 0;
-    Table.Entries.assign(1, TDecodeEntry{opInvalid, 0, 0});
+    Table.Entries.assign(1, TDecodeEntry{0, opInvalid, 0});
     return drSuccess;
   }
   LookupBits = std::clamp(LookupBits, Shortest, Longest);
@@ -55,34 +60,43 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
   const unsigned Root = LookupBits;
   const uint32_t RootSize = uint32_t{1} << Root;
   Table.LookupBits = Root;
-  Table.Entries.assign(RootSize, TDecodeEntry{opInvalid, static_cast<uint8_t>(Root), 0});
+  Table.Entries.resize(RootSize);
+  TDecodeEntry* const T = Table.Entries.data();
 
   auto EntryFor = [&](unsigned Symbol, unsigned Bits) {
     if (Symbol < SimpleCount)
-      return TDecodeEntry{Symbol < 256 ? opLiteral : opEndOfBlock, static_cast<uint8_t>(Bits),
+      return TDecodeEntry{static_cast<uint8_t>(Bits), Symbol < 256 ? opLiteral : opEndOfBlock,
                           static_cast<uint16_t>(Symbol)};
-    return TDecodeEntry{Extra[Symbol - SimpleCount], static_cast<uint8_t>(Bits),
+    return TDecodeEntry{static_cast<uint8_t>(Bits), Extra[Symbol - SimpleCount],
                         Bases[Symbol - SimpleCount]};
   };
 
+  // Codes up to Root bits: each code of L bits goes once into the first 2^L entries,
+  // which then double (a copy of themselves follows them) on the way to the next
+  // length, so the code ends up at every index whose low L bits are the code reversed.
+  uint32_t Reversed = 0;  // the next code, least significant bit first
+  size_t Next = 0;
+  T[0] = T[1] = TDecodeEntry{static_cast<uint8_t>(Root), opInvalid, 0};
+  for (unsigned L = 1;; ++L) {
+    for (unsigned K = 0; K < Counts[L]; ++K) {
+      T[Reversed] = EntryFor(Sorted[Next++], L);
+      Reversed = NextReversed(Reversed, L);
+    }
+    if (L == Root) break;
+    std::copy_n(T, size_t{1} << L, T + (size_t{1} << L));
+  }
+
+  // Longer codes: the codes that share their first Root bits share a sub-table.
   unsigned Remaining[MaxLength + 1];
   std::copy(std::begin(Counts), std::end(Counts), std::begin(Remaining));
-  uint32_t Code = 0;  // canonical code, most significant bit first
   uint32_t SubPrefix = RootSize;  // first-level index of the open sub-table (none yet)
   uint32_t SubStart = 0;
   unsigned SubBits = 0;
-  size_t Next = 0;
-  for (unsigned L = 1; L <= MaxLength; ++L) {
-    for (unsigned K = 0; K < Counts[L]; ++K, ++Code) {
-      unsigned Symbol = Sorted[Next++];
-      uint32_t Reversed = Reverse(Code, L);
+  for (unsigned L = Root + 1; L <= Longest; ++L) {
+    for (unsigned K = 0; K < Counts[L]; ++K) {
+      const unsigned Symbol = Sorted[Next++];
       --Remaining[L];
-      if (L <= Root) {
-        TDecodeEntry E = EntryFor(Symbol, L);
-        for (uint32_t I = Reversed; I < RootSize; I += uint32_t{1} << L) Table.Entries[I] = E;
-        continue;
-      }
-      uint32_t Prefix = Reversed & (RootSize - 1);
+      const uint32_t Prefix = Reversed & (RootSize - 1);
       if (Prefix != SubPrefix) {
         // A new sub-table, as wide as the codes that share this prefix need.
         SubBits = L - Root;
@@ -97,16 +111,16 @@ int BuildDecodeTable(const uint8_t* Lengths, unsigned Count, unsigned SimpleCoun
         SubPrefix = Prefix;
         SubStart = static_cast<uint32_t>(Table.Entries.size());
         Table.Entries.resize(SubStart + (size_t{1} << SubBits),
-                             TDecodeEntry{opInvalid, static_cast<uint8_t>(SubBits), 0});
-        Table.Entries[Prefix] = TDecodeEntry{static_cast<uint8_t>(16 + SubBits),
-                                             static_cast<uint8_t>(Root),
+                             TDecodeEntry{static_cast<uint8_t>(SubBits), opInvalid, 0});
+        Table.Entries[Prefix] = TDecodeEntry{static_cast<uint8_t>(Root),
+                                             static_cast<uint8_t>(16 + SubBits),
                                              static_cast<uint16_t>(SubStart)};
       }
-      TDecodeEntry E = EntryFor(Symbol, L - Root);
+      const TDecodeEntry E = EntryFor(Symbol, L - Root);
       for (uint32_t I = Reversed >> Root; I < (uint32_t{1} << SubBits); I += uint32_t{1} << (L - Root))
         Table.Entries[SubStart + I] = E;
+      Reversed = NextReversed(Reversed, L);
     }
-    Code <<= 1;
   }
   return (Left > 0 && Longest > 1) ? drInvalidData : drSuccess;
 }

@@ -9,11 +9,12 @@
 namespace zip {
 
 struct TDecodeEntry {
+  // Code bits this entry consumes (after the first level, for a sub-table entry); first,
+  // so that inflate's fast loop finds it in the low byte of the entry read as a word.
+  uint8_t Bits;
   // 16 literal, 15 end of block, 0..13 a base taking that many extra bits,
   // 16 + n (n >= 1) a link to a sub-table indexed by n more bits, 99 invalid code.
   uint8_t Operation;
-  // Code bits this entry consumes (after the first level, for a sub-table entry).
-  uint8_t Bits;
   // The symbol or the base; for a link, the sub-table's first entry.
   uint16_t Value;
 };

@@ -26,8 +26,6 @@ class TInflate {
   int CopyStoredBlock();
   int DecodeDynamicBlock();
   int DecodeHuffmanData(const TDecodeTable& Literals, const TDecodeTable& Distances);
-  // Decodes one symbol with the careful bit reader.
-  TDecodeEntry DecodeSymbol(const TDecodeTable& Table);
 
   TBitInput* FInput = nullptr;
   TOutputWindow* FOutput = nullptr;

@@ -9,7 +9,9 @@ namespace {
 constexpr size_t Capacity = TOutputWindow::HistorySize + TOutputWindow::ChunkSize;
 }
 
-TOutputWindow::TOutputWindow() : FBuffer(new uint8_t[Capacity + Slack]) {}
+// Zeroed once, so that inflate's word loads near the output (masked where they pass
+// it) only ever read defined bytes.
+TOutputWindow::TOutputWindow() : FBuffer(new uint8_t[Capacity + Slack]()) {}
 
 void TOutputWindow::Begin(TOutputSink& Sink, uint64_t Limit) {
   FSink = &Sink;

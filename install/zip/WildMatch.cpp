@@ -205,9 +205,10 @@ int MatchAfterStar(const std::string& Pattern, const std::string& Subject) {
 
 // Whether the whole subject matches, without result codes and without allocating: the
 // pattern is walked against the subject, and on a mismatch the last star takes one
-// character more and the walk resumes after it. A star only ever needs the last one to
-// give way, so each of the subject's positions starts at most one walk of the pattern:
-// at most (pattern length + 1) x (subject length + 1) steps.
+// character more (or, before a literal, every character up to the next that equals it)
+// and the walk resumes after it. A star only ever needs the last one to give way, so
+// each of the subject's positions starts at most one walk of the pattern: at most
+// (pattern length + 1) x (subject length + 1) steps.
 bool IsMatch(const std::string& Pattern, const std::string& Subject) {
   const size_t N = Pattern.size();
   const size_t M = Subject.size();
@@ -232,6 +233,13 @@ bool IsMatch(const std::string& Pattern, const std::string& Subject) {
     if (AfterStar == NoPosition) return false;
     Pi = AfterStar;
     Si = ++StarTook;
+    // A literal after the star, lowered once: the star takes every character up to
+    // where the subject holds it, since no walk could start before.
+    if (Pi < N && Pattern[Pi] != '?' && Pattern[Pi] != '[' && Pattern[Pi] != '*') {
+      const char Literal = AsciiLower(Pattern[Pi]);
+      while (Si < M && AsciiLower(Subject[Si]) != Literal) ++Si;
+      StarTook = Si;
+    }
   }
   while (Pi < N && Pattern[Pi] == '*') ++Pi;
   return Pi == N;

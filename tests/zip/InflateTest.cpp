@@ -171,6 +171,46 @@ TEST(Inflate, OutputStopsAtTheDeclaredSize) {
   }
 }
 
+// Runs of periods 1 to 7, then text.
+std::vector<uint8_t> PeriodsThenText(size_t TextSize) {
+  std::vector<uint8_t> Out;
+  for (unsigned Period = 1; Period <= 7; ++Period)
+    for (unsigned I = 0; I < 40; ++I) Out.push_back(static_cast<uint8_t>('a' + Period + I % Period));
+  const std::vector<uint8_t> Words = Text(TextSize);
+  Out.insert(Out.end(), Words.begin(), Words.end());
+  return Out;
+}
+
+TEST(Inflate, SmallEntriesDecodeToTheirLastByte) {
+  // Every size up to 580 bytes ends its last literals and matches at a different
+  // distance from the end of the input and of the output.
+  const std::vector<uint8_t> Source = PeriodsThenText(300);
+  for (size_t Size = 1; Size <= Source.size(); ++Size) {
+    const std::vector<uint8_t> Data(Source.begin(), Source.begin() + static_cast<ptrdiff_t>(Size));
+    for (int Level : {1, 9}) {
+      std::vector<uint8_t> Stream = ZlibDeflate(Data, Level, Z_DEFAULT_STRATEGY);
+      for (size_t Chunk : {size_t{5}, Stream.size()}) {
+        TDecoded D = Inflate(Stream, Size, Chunk);
+        ASSERT_EQ(D.Result, zip::drSuccess) << Size << " " << Level << " " << Chunk;
+        ASSERT_TRUE(D.Bytes == Data) << Size << " " << Level << " " << Chunk;
+      }
+    }
+  }
+}
+
+TEST(Inflate, EveryLimitBelowTheSizeIsRefused) {
+  // The limit falls on every literal and inside every match, with input still ahead.
+  const std::vector<uint8_t> Data = PeriodsThenText(1700);
+  for (int Level : {1, 9}) {
+    std::vector<uint8_t> Stream = ZlibDeflate(Data, Level, Z_DEFAULT_STRATEGY);
+    for (size_t Limit = 0; Limit < Data.size(); ++Limit) {
+      TDecoded D = Inflate(Stream, Limit);
+      ASSERT_EQ(D.Result, zip::drInvalidData) << Level << " " << Limit;
+      ASSERT_LE(D.Bytes.size(), Limit) << Level << " " << Limit;
+    }
+  }
+}
+
 TEST(Inflate, TruncatedStreamsAreInvalid) {
   const std::vector<uint8_t> Data = Mixed();
   for (int Level : {0, 1, 9}) {
