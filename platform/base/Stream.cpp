@@ -14,6 +14,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Format.h"
+#include "platform/base/SaveTarget.h"
 
 namespace base {
 
@@ -187,9 +188,11 @@ void TFileStream::SetSize(int64_t NewSize) {
 
 namespace {
 
-// Creates a new file beside Target, named after the program and a random number; the
-// umask applies as for any new file, and an existing target's permission bits are kept.
-TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
+// Creates a new file beside the file a save of Shown writes, named after the program and
+// a random number; the umask applies as for any new file, and an existing target's
+// permission bits are kept.
+TAtomicFileStream::TCreated CreateSibling(const std::string& Shown) {
+  const std::string Target = SaveTargetOf(Shown);
   const TSignalsHeld Held;
   std::string TempName;
   std::random_device Seed;
@@ -205,11 +208,11 @@ TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
     const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Handle >= 0) {
       if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);
-      return {Handle, TempName, TTempFileGuard(TempName)};
+      return {Handle, TempName, Target, TTempFileGuard(TempName)};
     }
     if (errno != EEXIST) break;
   }
-  throw EFCreateError(Format("Cannot create file \"%s\". %s", Target.c_str(), SystemErrorText(errno).c_str()));
+  throw EFCreateError(Format("Cannot create file \"%s\". %s", Shown.c_str(), SystemErrorText(errno).c_str()));
 }
 
 }  // namespace
@@ -219,7 +222,7 @@ TAtomicFileStream::TAtomicFileStream(const std::string& TargetName)
 
 TAtomicFileStream::TAtomicFileStream(const std::string& TargetName, TCreated Created)
     : TFileStream(AdoptHandle{}, Created.Handle, std::move(Created.Name), TargetName),
-      Target(TargetName),
+      Target(std::move(Created.Target)),
       Guard(std::move(Created.Guard)) {}
 
 TAtomicFileStream::~TAtomicFileStream() {
@@ -237,7 +240,7 @@ void TAtomicFileStream::Commit() {
     const int Error = errno;
     ::unlink(FileName().c_str());
     Committed = true;
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", Target.c_str(), SystemErrorText(Error).c_str()));
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", ShownName().c_str(), SystemErrorText(Error).c_str()));
   }
   Committed = true;
 }

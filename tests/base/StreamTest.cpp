@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,59 @@ TEST_F(FileTest, TheLongestNameAFolderTakesSavesAtomically) {
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("long", 4); });
   EXPECT_EQ(Contents(Target), "long");
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(FileTest, ASaveWritesOnlyARegularFileAndFollowsLinks) {
+  // Each case makes "t" and what it leads to, saves "new" to "t", and either finds the
+  // save in the file named or the refusal with everything as it was.
+  struct Case {
+    const char* What;
+    std::function<void()> Make;
+    std::string Refusal;  // empty: the save succeeds
+    const char* SavedIn;  // the regular file that holds the save
+  };
+  const auto Link = [this](const char* To, const char* Name) { fs::create_symlink(To, Dir / Name); };
+  const auto Old = [this](const char* Name) { std::ofstream(Dir / Name) << "old"; };
+  const std::string NotRegular = Path("t") + " is not a regular file";
+  std::vector<Case> Cases = {
+      {"a FIFO", [&] { mkfifo(Path("t").c_str(), 0644); }, NotRegular, nullptr},
+      {"a folder", [&] { fs::create_directory(Dir / "t"); }, NotRegular, nullptr},
+      {"a link to a FIFO", [&] { mkfifo(Path("fifo").c_str(), 0644), Link("fifo", "t"); }, NotRegular, nullptr},
+      {"a loop of links", [&] { Link("u", "t"), Link("t", "u"); }, "A loop of symbolic links", nullptr},
+      {"a link to a file in another folder", [&] { Old("real/f"), Link((Dir / "real/f").c_str(), "t"); }, "", "real/f"},
+      {"a chain of relative links", [&] { Old("real/f"), Link("real/g", "t"), Link("f", "real/g"); }, "", "real/f"},
+      {"a link to a file not made yet", [&] { Link("real/f", "t"); }, "", "real/f"},
+  };
+  // A device is made only in this folder, and only where the system allows it.
+  if (geteuid() == 0)
+    Cases.push_back({"a device", [&] { mknod(Path("t").c_str(), S_IFCHR | 0600, makedev(1, 7)); }, NotRegular, nullptr});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    fs::remove_all(Dir);
+    fs::create_directories(Dir / "real");
+    C.Make();
+    struct stat Before {};
+    lstat(Path("t").c_str(), &Before);
+    try {
+      WriteFileAtomically(Path("t"), [](TStream& S) { S.WriteBuffer("new", 3); });
+      EXPECT_EQ(C.Refusal, "");
+    } catch (const EFCreateError& E) {
+      EXPECT_EQ(E.what(), C.Refusal);
+    }
+    struct stat After {};
+    lstat(Path("t").c_str(), &After);
+    EXPECT_EQ(After.st_mode, Before.st_mode) << "what the name is stays";
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    if (C.SavedIn) {
+      EXPECT_EQ(Contents(Path(C.SavedIn)), "new");
+    }
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+      EXPECT_NE(Entry.path().extension(), ".tmp") << "left: " << Entry.path();
+  }
+  // The temporary file goes beside the file the link names, where the rename can reach.
+  fs::create_symlink("real/f", Dir / "beside");
+  const TAtomicFileStream Stream(Path("beside"));
+  EXPECT_EQ(fs::path(Stream.FileName()).parent_path(), Dir / "real");
 }
 
 TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
