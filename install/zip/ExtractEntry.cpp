@@ -147,15 +147,9 @@ class TTempFile {
   TTempFile(int Folder, const std::string& Target, uint64_t& Counter) : FFolder(Folder) {
     const base::TSignalsHeld Held;
     for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-      FName.assign(1, '.');
-      FName.append(Target, 0, 200);
-      FName.append(1, '.');
-      FName.append(base::TempFileOwner());
-      FName.append(1, '-');
-      FName.append(std::to_string(::getpid()));
-      FName.append(1, '-');
-      FName.append(std::to_string(++Counter));
-      FName.append(".part");
+      FName = base::TempNameFor(".", Target,
+                                "." + base::TempFileOwner() + "-" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(++Counter) + ".part");
       FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (FFd < 0 && errno != EEXIST) break;
     }

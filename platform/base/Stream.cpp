@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -201,10 +200,8 @@ TAtomicFileStream::TCreated CreateSibling(const std::string& Shown) {
   const bool Replacing = ::stat(Target.c_str(), &Existing) == 0;
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
     const std::string Suffix = Format(".%s-%08x.tmp", TempFileOwner().c_str(), static_cast<unsigned>(Random()));
-    // A target name near the longest a folder takes is cut so that the suffix fits.
-    const size_t NameLength = Target.size() - (Target.rfind('/') + 1);
-    const size_t Over = NameLength + Suffix.size() > NAME_MAX ? NameLength + Suffix.size() - NAME_MAX : 0;
-    TempName = Target.substr(0, Target.size() - std::min(Over, NameLength - 1)) + Suffix;
+    const size_t NameAt = Target.rfind('/') + 1;
+    TempName = Target.substr(0, NameAt) + TempNameFor("", Target.substr(NameAt), Suffix);
     const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Handle >= 0) {
       if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);

@@ -6,6 +6,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/HandOff.h"
+#include "platform/base/TempFiles.h"
 #include "platform/ui/DialogService.h"
 
 namespace ui {
@@ -49,6 +50,7 @@ THandOffDispatcher* Dispatcher = nullptr;
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  base::RemoveTempFilesOnSignal();
   Instance = this;
   Dispatcher = new THandOffDispatcher;
 }

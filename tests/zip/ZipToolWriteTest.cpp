@@ -55,12 +55,47 @@ class ZipToolWrite : public ::testing::Test {
 ziptest::TTempFolder* ZipToolWrite::Inputs = nullptr;
 
 TEST_F(ZipToolWrite, AFailedWriteNamesTheFileAndTheReason) {
-  // Files may not grow past 50 KB, as on a full file system.
-  const ziptest::TRun Made = Shell("cd " + Work("full") + " && (trap '' XFSZ; ulimit -f 100; timeout 30 " + ZIPTOOL_PATH +
-                                   " create out.zip big.bin) 2>&1");
-  EXPECT_EQ(Made.Status, 1);
-  EXPECT_EQ(Made.Out, "ziptool: out.zip: Cannot write file \"out.zip\". File too large\n");
-  EXPECT_EQ(FilesBelow(Temp.Path + "full"), (std::vector<std::string>{"a.txt", "big.bin", "tmp", "zeros.zip"}));
+  // Files may not grow past 50 KB, as on a full file system; SIGXFSZ is ignored, so the
+  // write fails and says why.
+  struct Case {
+    const char* What;
+    const char* Command;
+    std::string Message;
+  };
+  const Case Cases[] = {
+      {"create", "create out.zip big.bin", "ziptool: out.zip: Cannot write file \"out.zip\". File too large\n"},
+      {"blocks", "create out.zip --blocks 5000000 big.bin",
+       "ziptool: out.zip: Cannot write file \"tmp/KPy76p09.ziptool-XXXXXX.tmp\". File too large\n"},
+      {"extract", "extract zeros.zip out", "ziptool: Cannot write out/zeros.bin: File too large\n"},
+  };
+  for (const Case& C : Cases) {
+    const std::string Folder = Work(std::string("full-") + C.What);
+    ziptest::TRun Made = Shell("cd " + Folder + " && (trap '' XFSZ; ulimit -f 100; TMPDIR=tmp timeout 30 " +
+                               ZIPTOOL_PATH + " " + C.Command + ") 2>&1");
+    // The staging file's random part.
+    const size_t Random = Made.Out.find("ziptool-", Made.Out.find("KPy76p09."));
+    if (Random != std::string::npos) Made.Out.replace(Random + 8, 6, "XXXXXX");
+    EXPECT_EQ(Made.Status, 1) << C.What;
+    EXPECT_EQ(Made.Out, C.Message) << C.What;
+    const std::vector<std::string> Inputs = {"a.txt", "big.bin", "tmp", "zeros.zip"};
+    std::vector<std::string> Left = FilesBelow(Folder);
+    std::erase(Left, "out");  // the folder extraction made
+    std::erase(Left, "out/d");
+    std::erase(Left, "out/d/first.txt");
+    EXPECT_EQ(Left, Inputs) << C.What;
+  }
+}
+
+TEST_F(ZipToolWrite, ARenamedProgramStillFindsRoomForItsTemporaryNames) {
+  // Temporary names carry the program's name: a name of 230 bytes is cut to fit.
+  const std::string Folder = Work("renamed");
+  const std::string Long(230, 'z');
+  const std::string File(240, 'f');
+  const ziptest::TRun Made = Shell("cd " + Folder + " && ln -s " + ZIPTOOL_PATH + " " + Long + " && printf x > " + File +
+                                   " && ./" + Long + " create long.zip " + File + " && ./" + Long +
+                                   " extract long.zip out 2>&1 && cat out/" + File);
+  EXPECT_EQ(Made.Status, 0) << Made.Out;
+  EXPECT_EQ(Made.Out, "x");
 }
 
 TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
@@ -86,8 +121,10 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
        {"a.txt", "big.bin", "tmp", "tmp/d", "tmp/d/first.txt", "zeros.zip"}},
       // Test extracts into a folder of its own in the temporary folder.
       {"test", {"test", "zeros.zip"}, "tmp", ".zeros.bin.ziptool-", Inputs},
+      // 143 volumes, all of them temporary until the run ends: interrupted after the 100th.
+      {"volumes", {"create", "out.zip", "--blocks", "224000", "big.bin"}, "", "out.101", Inputs},
   };
-  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ, SIGUSR1}) {
     for (const Case& C : Cases) {
       const std::string Name = std::string(C.What) + std::to_string(Signal);
       const std::string Folder = Work(Name);
