@@ -141,19 +141,24 @@ class TFileSink : public TOutputSink {
   const std::string& FName;
 };
 
-// A new temporary file beside the target, removed on destruction unless kept.
+// A new temporary file beside the target, removed on destruction unless kept. Its name
+// is registered before the file is made, so no signal needs holding back: one that
+// comes between the two removes a name that is not there yet. (A name that is there
+// already can only be one a killed process of the same id left.)
 class TTempFile {
  public:
-  TTempFile(int Folder, const std::string& Target, uint64_t& Counter) : FFolder(Folder) {
-    const base::TSignalsHeld Held;
+  TTempFile(int Folder, const std::string& Target, ExtractState& State) : FFolder(Folder) {
     for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-      FName = base::TempNameFor(".", Target,
-                                "." + base::TempFileOwner() + "-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(++Counter) + ".part");
+      FName = base::TempNameFor(".", Target, State.TempTag + std::to_string(++State.TempCounter) + ".part");
+      FGuard.emplace(FName, Folder);
       FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (FFd < 0 && errno != EEXIST) break;
+      if (FFd >= 0) break;
+      const int Error = errno;
+      FGuard.reset();
+      FName.clear();  // not ours to remove
+      errno = Error;
+      if (Error != EEXIST) break;
     }
-    if (FFd >= 0) FGuard.emplace(FName, Folder);
   }
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
@@ -373,7 +378,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   }
   const std::string& Name = Path.FileName;
 
-  TTempFile Temp(Target, Name, State.TempCounter);
+  TTempFile Temp(Target, Name, State);
   if (Temp.Fd() < 0) {
     Fail(State, Host, FileIndex, FullName + ": cannot create a file beside " + FName + ": " + ErrorText());
     return;
@@ -428,7 +433,8 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   }
 
   // Time, then mode, then the rename: the file appears whole, with its attributes.
-  const timespec Times[2] = {{DosToTime(Entry.DateTime), 0}, {DosToTime(Entry.DateTime), 0}};
+  const time_t Time = DosToTime(Entry.DateTime);  // each conversion reads the time zone's file
+  const timespec Times[2] = {{Time, 0}, {Time, 0}};
   ::futimens(Temp.Fd(), Times);
   if (Host.RetainAttributes()) {
     const mode_t Mask = State.Umask;

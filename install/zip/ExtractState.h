@@ -39,7 +39,9 @@ struct ExtractState {
   int LastFolder = -1;
   // The process's file mode mask, read once.
   unsigned Umask = 0;
-  // Numbers the temporary files of the run.
+  // Each entry is written under a temporary name, ".NAME" + TempTag + a number of the
+  // run + ".part"; the tag holds the program's name and process id, read once a run.
+  std::string TempTag;
   uint64_t TempCounter = 0;
   uint64_t CompressedLeft = 0;
   uint64_t UncompressedLeft = 0;
