@@ -18,6 +18,7 @@ ExtractState::ExtractState(const std::string& Folder) : DestDir(Folder) {
     throw base::EFOpenError("Cannot open folder " + DestDir + ": " + std::strerror(errno));
   Umask = ::umask(0);
   ::umask(Umask);
+  UnnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
   TempTag.append(".").append(base::TempFileOwner()).append("-").append(std::to_string(::getpid())).append("-");
 }
 

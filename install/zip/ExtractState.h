@@ -43,6 +43,8 @@ struct ExtractState {
   // run + ".part"; the tag holds the program's name and process id, read once a run.
   std::string TempTag;
   uint64_t TempCounter = 0;
+  // A new target is first an unnamed file, linked in through /proc when whole.
+  bool UnnamedFiles = false;
   uint64_t CompressedLeft = 0;
   uint64_t UncompressedLeft = 0;
   uint64_t BytesWritten = 0;

@@ -445,11 +445,14 @@ TEST_F(InstallerTest, TheWindowDoesNotCloseWhileUnpacking) {
 
 TEST_F(InstallerTest, ASignalDuringTheCopyLeavesNoPartOfAFile) {
   // 200 MB of zeros unpack for long enough to be interrupted once the file's temporary
-  // name shows; the installer then ends by the signal and leaves no part of it.
+  // name shows: it replaces the file an earlier installation left, so it has one. The
+  // installer then ends by the signal and leaves no part of it, and the old file stays.
   TArchiveFiles Files = EditorFiles();
   Files.emplace_back("zeros.bin", std::string(200 << 20, '\0'));
   MakeArchive(ArchiveName(), Files);
   const std::string Folder = FRoot + "/Animora";
+  fs::create_directories(Folder);
+  std::ofstream(Folder + "/zeros.bin") << "old";
   const auto PartShown = [&] {
     std::error_code Error;
     for (fs::recursive_directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
@@ -472,6 +475,7 @@ TEST_F(InstallerTest, ASignalDuringTheCopyLeavesNoPartOfAFile) {
         },
         testing::KilledBySignal(Signal), "");
     EXPECT_FALSE(PartShown()) << Signal;
+    EXPECT_EQ(FileText(Folder + "/zeros.bin"), "old") << Signal;
   }
 }
 
