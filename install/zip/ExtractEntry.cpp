@@ -445,7 +445,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     return;
   }
 
-  // Time, then mode, then the rename: the file appears whole, with its attributes.
+  // Time, then mode, then its place: the file appears whole, with its attributes.
   const time_t Time = DosToTime(Entry.DateTime);  // each conversion reads the time zone's file
   const timespec Times[2] = {{Time, 0}, {Time, 0}};
   ::futimens(Temp.Fd(), Times);
