@@ -70,7 +70,7 @@ TEST_F(GifinfoWrite, AFailedWriteNamesTheFileAndTheReason) {
 }
 
 TEST_F(GifinfoWrite, ASignalLeavesNoTemporaryFile) {
-  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR2, SIGXCPU}) {
     // Found by the tool's name in it.
     const interrupttest::TEnding Ending = interrupttest::InterruptWhenWriting(
         {GIFINFO_PATH, "--rewrite", "out.gif", "big.gif"}, (Dir / "").string(), (Dir / "").string(), "out.gif.gifinfo-",
