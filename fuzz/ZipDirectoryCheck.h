@@ -4,11 +4,11 @@
 // selected. Both incomplete-archive modes are tried; volume requests get the same file.
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "install/zip/ZipReader.h"
@@ -17,16 +17,12 @@
 namespace fuzzcheck {
 
 inline std::string CheckZipDirectory(const uint8_t* Data, size_t Size) {
-  static const std::string Name = [] {
-    char Pattern[] = "/tmp/zipdirfuzzXXXXXX";
-    const int Handle = ::mkstemp(Pattern);
-    if (Handle >= 0) ::close(Handle);
-    return std::string(Pattern);
-  }();
-  if (FILE* File = std::fopen(Name.c_str(), "wb")) {
-    if (Size > 0) std::fwrite(Data, 1, Size, File);
-    std::fclose(File);
-  }
+  // The bytes live in a file in memory that no folder lists, opened by its /proc name:
+  // a run leaves nothing behind, however it ends.
+  static const int Handle = ::memfd_create("zipdirfuzz", MFD_CLOEXEC);
+  static const std::string Name = "/proc/self/fd/" + std::to_string(Handle);
+  if (::ftruncate(Handle, 0) != 0 || ::pwrite(Handle, Data, Size, 0) != static_cast<ssize_t>(Size))
+    return "cannot hold the input in memory";
   for (const zip::TIncompleteZipMode Mode : {zip::izAssumeMulti, zip::izAssumeBad}) {
     try {
       zip::TZipReader Reader;

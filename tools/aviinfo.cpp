@@ -12,6 +12,7 @@
 
 #include "platform/avi/AVIVideoReader.h"
 #include "platform/base/Stream.h"
+#include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
 #include "tools/Usage.h"
@@ -92,6 +93,7 @@ void SaveFrame(avi::TAVIVideoReader& Video, int32_t Index, const std::string& Ou
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
+  base::RemoveTempFilesOnSignal();
   int32_t Index = 0;
   const bool Info = argc == 2;
   if (!Info && !(argc == 6 && std::string(argv[2]) == "--frame" && ParseIndex(argv[3], Index) &&

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
 #include "tools/Usage.h"
 
@@ -39,6 +40,7 @@ constexpr char UsageText[] = "usage: makebackground OUT.bmp\n";
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
+  base::RemoveTempFilesOnSignal();
   if (argc != 2) {
     std::fputs(UsageText, stderr);
     return 2;

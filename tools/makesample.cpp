@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "gif/GIFImage.h"
+#include "platform/base/TempFiles.h"
 #include "tools/Usage.h"
 
 namespace {
@@ -66,6 +67,7 @@ constexpr char UsageText[] = "usage: makesample OUT.gif\n";
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
+  base::RemoveTempFilesOnSignal();
   if (argc != 2) {
     std::fputs(UsageText, stderr);
     return 2;

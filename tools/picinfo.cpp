@@ -10,6 +10,7 @@
 #include "gif/Library.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/TempFiles.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
@@ -60,6 +61,7 @@ constexpr char UsageText[] = "usage: picinfo FILE\n";
 
 int main(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
+  base::RemoveTempFilesOnSignal();
   if (argc != 2) {
     std::fputs(UsageText, stderr);
     return 1;

@@ -1,7 +1,7 @@
-// Extraction speed: the corpus archive (Info-ZIP, default level) extracted by ours
-// (TZipReader::UnZip, in process) and by Info-ZIP unzip (a process, start
-// included), each into a fresh folder that is removed between runs (not timed). Ours
-// must extract every entry without a failure.
+// Extraction speed: the corpus archive and the archive of many small files (Info-ZIP,
+// default level) extracted by ours (TZipReader::UnZip, in process) and by Info-ZIP
+// unzip (a process, start included), each into a fresh folder that is removed before
+// each run and not timed. Ours must extract every entry without a failure.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,14 +22,13 @@ struct TContext {
   uint64_t Bytes = 0;
 };
 
-void Clear(const TContext& X) {
+void Clear(void* C) {
   std::error_code E;
-  fs::remove_all(X.Out, E);
+  fs::remove_all(static_cast<TContext*>(C)->Out, E);
 }
 
 void RunOurs(void* C) {
   auto& X = *static_cast<TContext*>(C);
-  Clear(X);
   zip::TZipReader Z;
   Z.SetZipName(X.Archive);
   Z.SetDestDir(X.Out.string());
@@ -52,23 +51,28 @@ void RunOurs(void* C) {
 
 void RunUnzip(void* C) {
   auto& X = *static_cast<TContext*>(C);
-  Clear(X);
   std::string Command = "unzip -qq -o '" + X.Archive + "' -d '" + X.Out.string() + "'";
   if (std::system(Command.c_str()) != 0) throw std::runtime_error("unzip failed");
 }
 
-}  // namespace
-
-std::vector<TRatio> MeasureExtract(const std::string& Archive) {
+// One archive: the ratio named Name.
+TRatio MeasureOne(const std::string& Archive, const std::string& Name) {
   TContext X{Archive, fs::path(Archive).parent_path() / "extracted", 0};
+  Clear(&X);
   RunOurs(&X);
   const double MB = X.Bytes / 1e6;
-  const double Peer = MB / BestSeconds(RunUnzip, &X);
-  const double Ours = MB / BestSeconds(RunOurs, &X);
-  Clear(X);
-  std::printf("extract: %s, %.1f MB\n  unzip      %8.1f MB/s\n  ours       %8.1f MB/s\n", Archive.c_str(), MB, Peer,
-              Ours);
-  return {{"extract/unzip", Ours / Peer}};
+  const double Peer = MB / BestSeconds(RunUnzip, &X, Clear);
+  const double Ours = MB / BestSeconds(RunOurs, &X, Clear);
+  Clear(&X);
+  std::printf("%s: %s, %.1f MB\n  unzip      %8.1f MB/s\n  ours       %8.1f MB/s\n", Name.c_str(), Archive.c_str(), MB,
+              Peer, Ours);
+  return {Name + "/unzip", Ours / Peer};
+}
+
+}  // namespace
+
+std::vector<TRatio> MeasureExtract(const std::string& Archive, const std::string& SmallFiles) {
+  return {MeasureOne(Archive, "extract"), MeasureOne(SmallFiles, "extract-small")};
 }
 
 }  // namespace zipbench

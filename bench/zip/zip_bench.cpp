@@ -20,10 +20,11 @@ std::vector<std::string> CorpusFiles(const std::string& Folder) {
 }
 
 // Best of at least five runs and one second in all.
-double BestSeconds(void (*Work)(void*), void* Context) {
+double BestSeconds(void (*Work)(void*), void* Context, void (*Prepare)(void*)) {
   using Clock = std::chrono::steady_clock;
   double Best = 1e30, Total = 0;
   for (int Runs = 0; Runs < 5 || Total < 1.0; ++Runs) {
+    if (Prepare) Prepare(Context);
     auto Start = Clock::now();
     Work(Context);
     double S = std::chrono::duration<double>(Clock::now() - Start).count();
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   }
   const std::string Corpus = argv[1];
   std::vector<zipbench::TRatio> Ratios = zipbench::MeasureInflate(zipbench::CorpusFiles(Corpus + "/files"));
-  for (const auto& R : zipbench::MeasureExtract(Corpus + "/corpus.zip")) Ratios.push_back(R);
+  for (const auto& R : zipbench::MeasureExtract(Corpus + "/corpus.zip", Corpus + "/small.zip")) Ratios.push_back(R);
   for (const auto& R : zipbench::MeasureCompress(zipbench::CorpusFiles(Corpus + "/files"))) Ratios.push_back(R);
   for (const auto& R : zipbench::MeasureWildMatch()) Ratios.push_back(R);
   std::string Last;

@@ -15,7 +15,9 @@ struct TRatio {
 // Every file below the corpus folder.
 std::vector<std::string> CorpusFiles(const std::string& Folder);
 
-double BestSeconds(void (*Work)(void*), void* Context);
+// The best time of Work over at least five runs and a second; Prepare, when given, runs
+// before each run and is not timed.
+double BestSeconds(void (*Work)(void*), void* Context, void (*Prepare)(void*) = nullptr);
 
 // Inflate of each file deflated by zlib (level 6), ours against zlib and libdeflate.
 std::vector<TRatio> MeasureInflate(const std::vector<std::string>& Files);
@@ -24,8 +26,9 @@ std::vector<TRatio> MeasureInflate(const std::vector<std::string>& Files);
 // printed beside as the ceiling.
 std::vector<TRatio> MeasureCompress(const std::vector<std::string>& Files);
 
-// Extraction of the corpus archive, ours against Info-ZIP unzip.
-std::vector<TRatio> MeasureExtract(const std::string& Archive);
+// Extraction of the corpus archive and of the archive of many small files, ours
+// against Info-ZIP unzip.
+std::vector<TRatio> MeasureExtract(const std::string& Archive, const std::string& SmallFiles);
 
 // Wildcard matching of short and long names, ours against glibc's fnmatch (matches/s).
 std::vector<TRatio> MeasureWildMatch();

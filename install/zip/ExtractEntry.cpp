@@ -154,45 +154,56 @@ class TFileSink : public TOutputSink {
   const std::string& FName;
 };
 
-// A new temporary file beside the target, removed on destruction unless kept.
+// The file an entry decodes into, beside its target, shown under the target's name only
+// by Place, once whole; removed on destruction unless placed. Where the target is new
+// and the file system makes unnamed files, it has no name at all until then, so an
+// interruption, even a kill, leaves nothing, and placing it is one link. Otherwise it
+// has a temporary name, registered before the file is made, so no signal needs holding
+// back (one that comes between the two removes a name not there yet; a name that is
+// there already can only be one a killed process of the same id left), and placing it
+// is a rename over the target.
 class TTempFile {
  public:
-  TTempFile(int Folder, const std::string& Target, uint64_t& Counter) : FFolder(Folder) {
-    const base::TSignalsHeld Held;
-    for (int Attempt = 0; Attempt < 100 && FFd < 0; ++Attempt) {
-      FName.assign(1, '.');
-      FName.append(Target, 0, 200);
-      FName.append(1, '.');
-      FName.append(base::TempFileOwner());
-      FName.append(1, '-');
-      FName.append(std::to_string(::getpid()));
-      FName.append(1, '-');
-      FName.append(std::to_string(++Counter));
-      FName.append(".part");
-      FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (FFd < 0 && errno != EEXIST) break;
+  TTempFile(int Folder, const std::string& Target, bool Replacing, ExtractState& State) : FFolder(Folder) {
+    if (!Replacing && State.UnnamedFiles) {
+      FFd = ::openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+      if (FFd >= 0) return;
     }
-    if (FFd >= 0) FGuard.emplace(FName, Folder);
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+      FName = base::TempNameFor(".", Target, State.TempTag + std::to_string(++State.TempCounter) + ".part");
+      FGuard.emplace(FName, Folder);
+      FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (FFd >= 0) return;
+      const int Error = errno;
+      FGuard.reset();
+      FName.clear();  // not ours to remove
+      errno = Error;
+      if (Error != EEXIST) return;
+    }
   }
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
-    if (!FName.empty() && !FKept) ::unlinkat(FFolder, FName.c_str(), 0);
+    if (!FName.empty() && !FPlaced) ::unlinkat(FFolder, FName.c_str(), 0);
   }
   int Fd() const { return FFd; }
-  const std::string& Name() const { return FName; }
-  // Closes with errors checked.
-  bool Close() {
-    int Fd = FFd;
-    FFd = -1;
-    return ::close(Fd) == 0;
+  // Shows the file as Target, with errors checked; errno tells why it could not.
+  bool Place(const std::string& Target) {
+    if (FName.empty()) {
+      const std::string Handle = "/proc/self/fd/" + std::to_string(FFd);
+      if (::linkat(AT_FDCWD, Handle.c_str(), FFolder, Target.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+      FPlaced = ::close(std::exchange(FFd, -1)) == 0;
+      if (!FPlaced) ::unlinkat(FFolder, Target.c_str(), 0);
+      return FPlaced;
+    }
+    FPlaced = ::close(std::exchange(FFd, -1)) == 0 && ::renameat(FFolder, FName.c_str(), FFolder, Target.c_str()) == 0;
+    return FPlaced;
   }
-  void Keep() { FKept = true; }
 
  private:
   int FFolder;
   int FFd = -1;
-  std::string FName;
-  bool FKept = false;
+  std::string FName;  // empty while the file has no name
+  bool FPlaced = false;
   std::optional<base::TTempFileGuard> FGuard;
 };
 
@@ -414,7 +425,8 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     return;
   }
   struct stat Existing;
-  if (::fstatat(Target, Path.FileName.c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0) {
+  const bool Replacing = ::fstatat(Target, Path.FileName.c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (Replacing) {
     const std::string Asked = FName;
     if (!Host.ConfirmOverwrite(FileIndex, FName)) {
       SkipEntryData(State, Host);
@@ -450,7 +462,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   NoteFolders(State, Path.Folders);
   const std::string& Name = Path.FileName;
 
-  TTempFile Temp(Target, Name, State.TempCounter);
+  TTempFile Temp(Target, Name, Replacing, State);
   if (Temp.Fd() < 0) {
     Fail(State, Host, FileIndex, FullName + ": cannot create a file beside " + FName + ": " + ErrorText());
     return;
@@ -504,15 +516,15 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
     return;
   }
 
-  // Time, then mode, then the rename: the file appears whole, with its attributes.
-  const timespec Times[2] = {{DosToTime(Entry.DateTime), 0}, {DosToTime(Entry.DateTime), 0}};
+  // Time, then mode, then its place: the file appears whole, with its attributes.
+  const time_t Time = DosToTime(Entry.DateTime);  // each conversion reads the time zone's file
+  const timespec Times[2] = {{Time, 0}, {Time, 0}};
   ::futimens(Temp.Fd(), Times);
   if (Host.RetainAttributes()) ::fchmod(Temp.Fd(), StoredMode(Entry, State.Umask));
-  if (!Temp.Close() || ::renameat(Target, Temp.Name().c_str(), Target, Name.c_str()) != 0) {
+  if (!Temp.Place(Name)) {
     Fail(State, Host, FileIndex, "Cannot write " + FName + ": " + ErrorText());
     return;
   }
-  Temp.Keep();
   State.WrittenPaths.insert(Joined(Path.Folders) + Name);
   Host.EndUnZip(FileIndex, FName);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/TempFiles.h"
 
 namespace zip {
 
@@ -17,6 +18,8 @@ ExtractState::ExtractState(const std::string& Folder) : DestDir(Folder) {
     throw base::EFOpenError("Cannot open folder " + DestDir + ": " + std::strerror(errno));
   Umask = ::umask(0);
   ::umask(Umask);
+  UnnamedFiles = ::access("/proc/self/fd", X_OK) == 0;
+  TempTag.append(".").append(base::TempFileOwner()).append("-").append(std::to_string(::getpid())).append("-");
 }
 
 ExtractState::~ExtractState() {

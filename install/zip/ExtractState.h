@@ -50,8 +50,12 @@ struct ExtractState {
     unsigned Mode;
   };
   std::vector<TFolderMode> FolderModes;
-  // Numbers the temporary files of the run.
+  // Each entry is written under a temporary name, ".NAME" + TempTag + a number of the
+  // run + ".part"; the tag holds the program's name and process id, read once a run.
+  std::string TempTag;
   uint64_t TempCounter = 0;
+  // A new target is first an unnamed file, linked in through /proc when whole.
+  bool UnnamedFiles = false;
   uint64_t CompressedLeft = 0;
   uint64_t UncompressedLeft = 0;
   uint64_t BytesWritten = 0;

@@ -1,7 +1,6 @@
 #include "install/zip/ZipWriter.h"
 
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Format.h"
+#include "platform/base/SaveTarget.h"
 #include "platform/base/TempFiles.h"
 
 namespace zip {
@@ -42,15 +42,6 @@ std::string FolderOf(const std::string& Name) {
 std::string FileNameOf(const std::string& Name) {
   const size_t Slash = Name.find_last_of('/');
   return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
-}
-
-// The file a symbolic link Name leads to (Name itself when it is no link or leads
-// nowhere): an update through a link replaces that file and keeps the link.
-std::string LinkedFile(const std::string& Name) {
-  struct stat Link {};
-  if (::lstat(Name.c_str(), &Link) != 0 || !S_ISLNK(Link.st_mode)) return Name;
-  std::unique_ptr<char, decltype(&::free)> Real(::realpath(Name.c_str(), nullptr), &::free);
-  return Real ? std::string(Real.get()) : Name;
 }
 
 std::string TemporaryFolder() {
@@ -219,7 +210,7 @@ void TZipWriter::FailFile(const std::string& Name, const std::string& Reason) {
 bool TZipWriter::StatToAdd(const std::string& Name, TSourceFile& File) {
   if (StatSourceFile(Name, File)) return true;
   if (errno == ELOOP) {
-    FailFile(Name, "A loop of symbolic links");
+    FailFile(Name, base::LinkLoopText);
     return false;
   }
   if (FRun) FRun->NamesRefused = true;
@@ -274,6 +265,9 @@ int TZipWriter::ZipFiles() {
   bool OutputOpened = false;
   try {
     Run.Budget = Mode == mmSpan ? DriveFreeSpace() : Mode == mmBlocks ? FMultiZipInfo.FirstBlockSize : 0;
+    // What the archive's name leads to is checked before an update reads it: a FIFO
+    // would never end, and a loop of links or a device is refused untouched.
+    base::SaveTargetOf(ZipName());
     Run.Update = FileExists(ZipName());
     if (Run.Update) {
       Run.Owns(ZipName());
@@ -667,7 +661,7 @@ void TZipWriter::OpenOutputArchive(TRun& Run) {
   const TMultiMode Mode = GetMultiMode();
   if (Mode == mmNone) {
     Run.OutputName = ZipName();
-    Run.Atomic = std::make_unique<base::TAtomicFileStream>(LinkedFile(ZipName()));
+    Run.Atomic = std::make_unique<base::TAtomicFileStream>(ZipName());
     Run.Owns(Run.Atomic->FileName());
     Run.Out = std::make_unique<TS_BufferStream>(*Run.Atomic);
   } else {

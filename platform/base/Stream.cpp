@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -14,6 +13,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Format.h"
+#include "platform/base/SaveTarget.h"
 
 namespace base {
 
@@ -187,9 +187,11 @@ void TFileStream::SetSize(int64_t NewSize) {
 
 namespace {
 
-// Creates a new file beside Target, named after the program and a random number; the
-// umask applies as for any new file, and an existing target's permission bits are kept.
-TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
+// Creates a new file beside the file a save of Shown writes, named after the program and
+// a random number; the umask applies as for any new file, and an existing target's
+// permission bits are kept.
+TAtomicFileStream::TCreated CreateSibling(const std::string& Shown) {
+  const std::string Target = SaveTargetOf(Shown);
   const TSignalsHeld Held;
   std::string TempName;
   std::random_device Seed;
@@ -198,18 +200,16 @@ TAtomicFileStream::TCreated CreateSibling(const std::string& Target) {
   const bool Replacing = ::stat(Target.c_str(), &Existing) == 0;
   for (int Attempt = 0; Attempt < 100; ++Attempt) {
     const std::string Suffix = Format(".%s-%08x.tmp", TempFileOwner().c_str(), static_cast<unsigned>(Random()));
-    // A target name near the longest a folder takes is cut so that the suffix fits.
-    const size_t NameLength = Target.size() - (Target.rfind('/') + 1);
-    const size_t Over = NameLength + Suffix.size() > NAME_MAX ? NameLength + Suffix.size() - NAME_MAX : 0;
-    TempName = Target.substr(0, Target.size() - std::min(Over, NameLength - 1)) + Suffix;
+    const size_t NameAt = Target.rfind('/') + 1;
+    TempName = Target.substr(0, NameAt) + TempNameFor("", Target.substr(NameAt), Suffix);
     const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (Handle >= 0) {
       if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);
-      return {Handle, TempName, TTempFileGuard(TempName)};
+      return {Handle, TempName, Target, TTempFileGuard(TempName)};
     }
     if (errno != EEXIST) break;
   }
-  throw EFCreateError(Format("Cannot create file \"%s\". %s", Target.c_str(), SystemErrorText(errno).c_str()));
+  throw EFCreateError(Format("Cannot create file \"%s\". %s", Shown.c_str(), SystemErrorText(errno).c_str()));
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ TAtomicFileStream::TAtomicFileStream(const std::string& TargetName)
 
 TAtomicFileStream::TAtomicFileStream(const std::string& TargetName, TCreated Created)
     : TFileStream(AdoptHandle{}, Created.Handle, std::move(Created.Name), TargetName),
-      Target(TargetName),
+      Target(std::move(Created.Target)),
       Guard(std::move(Created.Guard)) {}
 
 TAtomicFileStream::~TAtomicFileStream() {
@@ -237,7 +237,7 @@ void TAtomicFileStream::Commit() {
     const int Error = errno;
     ::unlink(FileName().c_str());
     Committed = true;
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", Target.c_str(), SystemErrorText(Error).c_str()));
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", ShownName().c_str(), SystemErrorText(Error).c_str()));
   }
   Committed = true;
 }

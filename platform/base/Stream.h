@@ -89,6 +89,7 @@ class TFileStream : public TStream {
   const std::string& FileName() const { return Name; }
 
  protected:
+  const std::string& ShownName() const { return Shown; }
   struct AdoptHandle {};
   // Messages name ShownName, the file the user asked for.
   TFileStream(AdoptHandle, int Handle, std::string FileName, std::string ShownName);
@@ -103,7 +104,9 @@ class TFileStream : public TStream {
 
 // A file written beside its target under a temporary name and renamed over it by
 // Commit, so a failed save never leaves a half-written target. Without Commit the
-// temporary file is removed, and a signal removes it too (TempFiles.h).
+// temporary file is removed, and a signal removes it too (TempFiles.h). The target is
+// the file SaveTargetOf gives: through a link, the file it names; never anything but
+// a regular file.
 class TAtomicFileStream : public TFileStream {
  public:
   ANIMORA_CLASS(TAtomicFileStream)
@@ -115,6 +118,7 @@ class TAtomicFileStream : public TFileStream {
   struct TCreated {
     int Handle;
     std::string Name;
+    std::string Target;  // what Commit replaces
     TTempFileGuard Guard;
   };
 

@@ -12,25 +12,69 @@
 
 namespace base {
 
-namespace {
-
-// The handler may run at any moment on any thread, so the registry is a fixed table
-// whose entries become visible only once they are complete; it allocates nothing and
-// takes no lock. A program holds a few temporary files at a time; a file that finds
-// the table full is left to the ordinary clean-up.
+// The handler may run at any moment on any thread, so the registry is a chain of
+// blocks of slots whose entries become visible only once they are complete; the handler
+// allocates nothing and takes no lock. A block is added when every slot is taken and is
+// never freed, so the chain only grows to the most files a run held at once.
 enum : int { Free, Filling, Live };
 
-struct TSlot {
+struct TTempSlot {
   std::atomic<int> State{Free};
   int Folder = AT_FDCWD;
   TTempKind Kind = TTempKind::File;
   char Name[PATH_MAX] = {};
 };
 
-constexpr int SlotCount = 64;
-TSlot Slots[SlotCount];
+namespace {
 
-constexpr int Signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+struct TSlotBlock {
+  TTempSlot Slots[64];
+  std::atomic<TSlotBlock*> Next{nullptr};
+};
+
+TSlotBlock FirstBlock;
+
+TTempSlot* ClaimSlot() {
+  for (TSlotBlock* Block = &FirstBlock;;) {
+    for (TTempSlot& Slot : Block->Slots) {
+      int Expected = Free;
+      if (Slot.State.compare_exchange_strong(Expected, Filling)) return &Slot;
+    }
+    TSlotBlock* Next = Block->Next.load();
+    if (Next == nullptr) {
+      auto* Added = new TSlotBlock;
+      if (Block->Next.compare_exchange_strong(Next, Added))
+        Next = Added;
+      else
+        delete Added;  // another thread added one first: Next is that one
+    }
+    Block = Next;
+  }
+}
+
+// Every signal whose default action ends the program, but the faults (TempFiles.h).
+const sigset_t& EndingSignals() {
+  static const sigset_t Set = [] {
+    sigset_t Signals;
+    sigemptyset(&Signals);
+    for (const int Signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF,
+                             SIGUSR1, SIGUSR2, SIGIO, SIGPWR, SIGSTKFLT})
+      sigaddset(&Signals, Signal);
+    for (int Signal = SIGRTMIN; Signal <= SIGRTMAX; ++Signal) sigaddset(&Signals, Signal);
+    return Signals;
+  }();
+  return Set;
+}
+
+// Names are cut to this many bytes of the program's name.
+constexpr size_t OwnerBytes = 32;
+
+// Text cut to at most Bytes bytes, never inside a UTF-8 character.
+std::string CutTo(const std::string& Text, size_t Bytes) {
+  if (Text.size() <= Bytes) return Text;
+  while (Bytes > 0 && (static_cast<unsigned char>(Text[Bytes]) & 0xC0) == 0x80) --Bytes;
+  return Text.substr(0, Bytes);
+}
 
 // Removes the folder Name below Parent with all it holds, through system calls only
 // (readdir may allocate); true when it is gone. Links are removed, never followed.
@@ -60,12 +104,14 @@ bool RemoveTree(int Parent, const char* Name, int Depth) {
 
 void RemoveAndEnd(int Signal) {
   const int SavedErrno = errno;
-  for (TSlot& Slot : Slots) {
-    if (Slot.State.load() != Live) continue;
-    if (Slot.Kind == TTempKind::Folder)
-      RemoveTree(Slot.Folder, Slot.Name, 0);
-    else
-      ::unlinkat(Slot.Folder, Slot.Name, 0);
+  for (TSlotBlock* Block = &FirstBlock; Block != nullptr; Block = Block->Next.load()) {
+    for (TTempSlot& Slot : Block->Slots) {
+      if (Slot.State.load() != Live) continue;
+      if (Slot.Kind == TTempKind::Folder)
+        RemoveTree(Slot.Folder, Slot.Name, 0);
+      else
+        ::unlinkat(Slot.Folder, Slot.Name, 0);
+    }
   }
   errno = SavedErrno;
   // SA_RESETHAND has put back the default action; the signal is delivered again as
@@ -75,32 +121,30 @@ void RemoveAndEnd(int Signal) {
 
 }  // namespace
 
-std::string TempFileOwner() { return program_invocation_short_name; }
+std::string TempFileOwner() { return CutTo(program_invocation_short_name, OwnerBytes); }
 
+std::string TempNameFor(const std::string& Prefix, const std::string& Name, const std::string& Suffix) {
+  const size_t Room = NAME_MAX > Prefix.size() + Suffix.size() ? NAME_MAX - Prefix.size() - Suffix.size() : 0;
+  std::string Kept = CutTo(Name, Room);
+  if (Kept.empty()) Kept = Name.substr(0, 1);
+  return Prefix + Kept + Suffix;
+}
+
+// A name too long for any system call names no file that could need removing.
 TTempFileGuard::TTempFileGuard(const std::string& Name, int Folder, TTempKind Kind) {
   if (Name.size() >= PATH_MAX) return;
-  for (int I = 0; I < SlotCount; ++I) {
-    int Expected = Free;
-    if (!Slots[I].State.compare_exchange_strong(Expected, Filling)) continue;
-    Slots[I].Folder = Folder;
-    Slots[I].Kind = Kind;
-    std::memcpy(Slots[I].Name, Name.c_str(), Name.size() + 1);
-    Slots[I].State.store(Live);
-    Slot = I;
-    return;
-  }
+  Slot = ClaimSlot();
+  Slot->Folder = Folder;
+  Slot->Kind = Kind;
+  std::memcpy(Slot->Name, Name.c_str(), Name.size() + 1);
+  Slot->State.store(Live);
 }
 
 TTempFileGuard::~TTempFileGuard() {
-  if (Slot >= 0) Slots[Slot].State.store(Free);
+  if (Slot != nullptr) Slot->State.store(Free);
 }
 
-TSignalsHeld::TSignalsHeld() {
-  sigset_t Held;
-  sigemptyset(&Held);
-  for (const int Signal : Signals) sigaddset(&Held, Signal);
-  ::pthread_sigmask(SIG_BLOCK, &Held, &Saved);
-}
+TSignalsHeld::TSignalsHeld() { ::pthread_sigmask(SIG_BLOCK, &EndingSignals(), &Saved); }
 
 TSignalsHeld::~TSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &Saved, nullptr); }
 
@@ -109,9 +153,11 @@ void RemoveTempFilesOnSignal() {
   Action.sa_handler = RemoveAndEnd;
   sigfillset(&Action.sa_mask);
   Action.sa_flags = SA_RESETHAND;
-  for (const int Signal : Signals) {
+  for (int Signal = 1; Signal < NSIG; ++Signal) {
     struct sigaction Old {};
-    if (::sigaction(Signal, nullptr, &Old) == 0 && Old.sa_handler != SIG_IGN) ::sigaction(Signal, &Action, nullptr);
+    if (sigismember(&EndingSignals(), Signal) == 1 && ::sigaction(Signal, nullptr, &Old) == 0 &&
+        Old.sa_handler != SIG_IGN)
+      ::sigaction(Signal, &Action, nullptr);
   }
 }
 

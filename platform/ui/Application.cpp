@@ -9,6 +9,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/HandOff.h"
+#include "platform/base/TempFiles.h"
 #include "platform/ui/DialogService.h"
 
 namespace ui {
@@ -64,6 +65,7 @@ THandOffDispatcher* Dispatcher = nullptr;
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  base::RemoveTempFilesOnSignal();
   Instance = this;
   Dispatcher = new THandOffDispatcher;
 }

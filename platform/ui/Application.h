@@ -1,7 +1,8 @@
 // TApplication: the program's Qt application object. It runs the calls that worker
 // threads hand to the GUI thread (from a posted event, and in ProcessMessages and the
 // waits that call it), and reports an exception that leaves an event handler in an error
-// box instead of letting it end the program.
+// box instead of letting it end the program. A program with one removes its temporary
+// files on a signal that ends it, as the tools do (TempFiles.h).
 #pragma once
 
 #include <QApplication>

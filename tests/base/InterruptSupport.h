@@ -69,11 +69,11 @@ inline TEnding InterruptWhenWriting(const std::vector<std::string>& Argv, const 
   return Ending;
 }
 
-// The names in Folder and below, relative to it and sorted.
+// The names in Folder and below, relative to it and sorted; a link is listed as itself.
 inline std::vector<std::string> FilesBelow(const std::string& Folder) {
   std::vector<std::string> Names;
   for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder))
-    Names.push_back(std::filesystem::relative(Entry.path(), Folder).string());
+    Names.push_back(Entry.path().lexically_relative(Folder).string());
   std::sort(Names.begin(), Names.end());
   return Names;
 }

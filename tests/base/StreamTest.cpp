@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,18 +162,77 @@ TEST_F(FileTest, TheLongestNameAFolderTakesSavesAtomically) {
   EXPECT_EQ(EntryCount(), 1u);
 }
 
+TEST_F(FileTest, ASaveWritesOnlyARegularFileAndFollowsLinks) {
+  // Each case makes "t" and what it leads to, saves "new" to "t", and either finds the
+  // save in the file named or the refusal with everything as it was.
+  struct Case {
+    const char* What;
+    std::function<void()> Make;
+    std::string Refusal;  // empty: the save succeeds
+    const char* SavedIn;  // the regular file that holds the save
+  };
+  const auto Link = [this](const char* To, const char* Name) { fs::create_symlink(To, Dir / Name); };
+  const auto Old = [this](const char* Name) { std::ofstream(Dir / Name) << "old"; };
+  const std::string NotRegular = Path("t") + " is not a regular file";
+  std::vector<Case> Cases = {
+      {"a FIFO", [&] { mkfifo(Path("t").c_str(), 0644); }, NotRegular, nullptr},
+      {"a folder", [&] { fs::create_directory(Dir / "t"); }, NotRegular, nullptr},
+      {"a link to a FIFO", [&] { mkfifo(Path("fifo").c_str(), 0644), Link("fifo", "t"); }, NotRegular, nullptr},
+      {"a loop of links", [&] { Link("u", "t"), Link("t", "u"); }, "A loop of symbolic links", nullptr},
+      {"a link to a file in another folder", [&] { Old("real/f"), Link((Dir / "real/f").c_str(), "t"); }, "", "real/f"},
+      {"a chain of relative links", [&] { Old("real/f"), Link("real/g", "t"), Link("f", "real/g"); }, "", "real/f"},
+      {"a link to a file not made yet", [&] { Link("real/f", "t"); }, "", "real/f"},
+  };
+  // A device is made only in this folder, and only where the system allows it.
+  if (geteuid() == 0)
+    Cases.push_back({"a device", [&] { mknod(Path("t").c_str(), S_IFCHR | 0600, makedev(1, 7)); }, NotRegular, nullptr});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    fs::remove_all(Dir);
+    fs::create_directories(Dir / "real");
+    C.Make();
+    struct stat Before {};
+    lstat(Path("t").c_str(), &Before);
+    try {
+      WriteFileAtomically(Path("t"), [](TStream& S) { S.WriteBuffer("new", 3); });
+      EXPECT_EQ(C.Refusal, "");
+    } catch (const EFCreateError& E) {
+      EXPECT_EQ(E.what(), C.Refusal);
+    }
+    struct stat After {};
+    lstat(Path("t").c_str(), &After);
+    EXPECT_EQ(After.st_mode, Before.st_mode) << "what the name is stays";
+    EXPECT_EQ(After.st_ino, Before.st_ino);
+    if (C.SavedIn) {
+      EXPECT_EQ(Contents(Path(C.SavedIn)), "new");
+    }
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir))
+      EXPECT_NE(Entry.path().extension(), ".tmp") << "left: " << Entry.path();
+  }
+  // The temporary file goes beside the file the link names, where the rename can reach.
+  fs::create_symlink("real/f", Dir / "beside");
+  const TAtomicFileStream Stream(Path("beside"));
+  EXPECT_EQ(fs::path(Stream.FileName()).parent_path(), Dir / "real");
+}
+
 TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
   // In a child: an unfinished atomic save, a file registered through its folder, a
-  // folder registered with what it holds (a link in it is not followed) and a file
-  // that is not registered; then the signal.
+  // folder registered with what it holds (a link in it is not followed), more files
+  // than one block of the registry holds, and a file that is not registered; then the
+  // signal. Every signal whose default action ends a program is tried.
   struct Case {
     int Signal;
-    bool IgnoredBefore;  // as under nohup: the signal stays ignored
+    bool IgnoredBefore;  // as under nohup or trap '': the signal stays ignored
   };
-  for (const Case C : {Case{SIGINT, false}, Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGQUIT, false},
-                       Case{SIGHUP, true}}) {
+  std::vector<Case> Cases = {{SIGHUP, true}, {SIGXFSZ, true}};
+  for (const int Signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF,
+                           SIGUSR1, SIGUSR2, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX})
+    Cases.push_back({Signal, false});
+  constexpr int ManyFiles = 150;
+  for (const Case C : Cases) {
     fs::remove_all(Dir);
     fs::create_directories(Dir / "sub");
+    fs::create_directories(Dir / "many");
     const pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
@@ -188,6 +248,12 @@ TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
       close(open(Path("tree/a/b/file").c_str(), O_WRONLY | O_CREAT, 0666));
       fs::create_symlink(Path("kept"), Dir / "tree/link");
       const TTempFileGuard Tree(Path("tree"), AT_FDCWD, TTempKind::Folder);
+      std::vector<TTempFileGuard> Many;
+      for (int I = 0; I < ManyFiles; ++I) {
+        const std::string Name = (Dir / "many" / std::to_string(I)).string();
+        close(open(Name.c_str(), O_WRONLY | O_CREAT, 0666));
+        Many.emplace_back(Name);
+      }
       raise(C.Signal);
       _exit(7);
     }
@@ -199,10 +265,27 @@ TEST_F(FileTest, ASignalRemovesTheRegisteredFilesAndEndsTheProgram) {
     std::sort(Left.begin(), Left.end());
     if (C.IgnoredBefore) {
       EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 7) << C.Signal;
-      EXPECT_EQ(Left.size(), 9u) << C.Signal;
+      EXPECT_EQ(Left.size(), 10u + ManyFiles) << C.Signal;
     } else {
       EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == C.Signal) << C.Signal << " status " << Status;
-      EXPECT_EQ(Left, (std::vector<std::string>{"kept", "sub"})) << C.Signal;
+      EXPECT_EQ(Left, (std::vector<std::string>{"kept", "many", "sub"})) << C.Signal;
     }
   }
+}
+
+TEST_F(FileTest, ARenamedProgramStillFindsRoomForItsTemporaryNames) {
+  // A program named with 230 bytes, saving to the longest name a folder takes.
+  char* const Saved = program_invocation_short_name;
+  std::string Long(229, 'p');
+  Long += "\xc3\xa9";  // cut, if at all, before the character, never inside it
+  program_invocation_short_name = Long.data();
+  const std::string Owner = TempFileOwner();
+  const std::string Target = Path(std::string(NAME_MAX, 'n').c_str());
+  WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("long", 4); });
+  program_invocation_short_name = Saved;
+  EXPECT_LE(Owner.size(), 32u);
+  EXPECT_EQ(Owner, std::string(Owner.size(), 'p'));
+  EXPECT_EQ(Contents(Target), "long");
+  EXPECT_EQ(TempNameFor(".", "abc", ".x.part"), ".abc.x.part");
+  EXPECT_EQ(TempNameFor(".", std::string(300, 'a'), ".x.part").size(), size_t{NAME_MAX});
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -291,6 +293,33 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
   ASSERT_TRUE(Giffer.SaveButtonClick());
   EXPECT_EQ(FormatOf(InStart("clip.gif")), "GIF");
+}
+
+TEST_F(FileCommandsTest, SaveThroughALinkWritesTheFileItNamesAndAFifoIsRefused) {
+  namespace fs = std::filesystem;
+  fs::create_directory(InStart("real"));
+  maintest::WriteGIF(InStart("real/clip.gif"));
+  fs::create_symlink("real/clip.gif", InStart("link.gif"));
+  const auto InodeOf = [](const std::string& Name) {
+    struct stat Info {};
+    ::lstat(Name.c_str(), &Info);
+    return Info.st_ino;
+  };
+  const ino_t Before = InodeOf(InStart("real/clip.gif"));
+  editor::TGiffer& Giffer = Opened("link.gif");
+  Giffer.SetModified(true);
+  ASSERT_TRUE(Giffer.SaveButtonClick());
+  EXPECT_TRUE(fs::is_symlink(InStart("link.gif")));
+  EXPECT_NE(InodeOf(InStart("real/clip.gif")), Before) << "the file the link names got the save";
+  EXPECT_EQ(FormatOf(InStart("real/clip.gif")), "GIF");
+
+  ASSERT_EQ(::mkfifo(InStart("pipe.gif").c_str(), 0644), 0);
+  TScriptedDialogs Dialogs({uitest::SaveAs(InStart("pipe.gif")), uitest::Press(ui::mrOk)});
+  Giffer.Action("Saveas1")->trigger();
+  ASSERT_TRUE(Dialogs.Done());
+  EXPECT_EQ(editortest::Messages(Dialogs).back().first, InStart("pipe.gif") + " is not a regular file");
+  EXPECT_TRUE(fs::is_fifo(InStart("pipe.gif")));
+  EXPECT_EQ(Giffer.FFileName(), InStart("link.gif"));
 }
 
 TEST_F(FileCommandsTest, TheTitleFollowsTheNameOfEverySave) {

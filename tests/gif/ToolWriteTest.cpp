@@ -73,7 +73,7 @@ TEST_F(GifinfoWrite, AFailedWriteNamesTheFileAndTheReason) {
 }
 
 TEST_F(GifinfoWrite, ASignalLeavesNoTemporaryFile) {
-  for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR2, SIGXCPU}) {
     // Found by the tool's name in it.
     const interrupttest::TEnding Ending = interrupttest::InterruptWhenWriting(
         {GIFINFO_PATH, "--rewrite", "out.gif", "big.gif"}, (Dir / "").string(), (Dir / "").string(), "out.gif.gifinfo-",
@@ -114,6 +114,23 @@ TEST(GifinfoRewrite, SavesTheImageOtherProgramsShowAndRefusesAFileWithoutOne) {
     for (int I = 0; I < Written.Frames().Count(); ++I) Pictures += Written.Frames().SubImages(I)->Empty() ? 0 : 1;
     EXPECT_EQ(Pictures, C.Pictures);
   }
+}
+
+TEST(GifinfoRewrite, ALinkGetsItsFileSavedAndAnythingButARegularFileIsRefused) {
+  // ImageMagick writes the input; a plain rewrite gives the bytes a save must leave.
+  const picturetest::TScratch Dir;
+  const std::string Gifinfo = std::string(GIFINFO_PATH) + " --rewrite ";
+  ASSERT_EQ(RunIn(Dir, "convert -size 4x4 xc:red in.gif && mkdir real && cp in.gif real/old.gif && "
+                       "ln -s real/old.gif link.gif && mkfifo pipe.gif && " + Gifinfo + "plain.gif in.gif")
+                .first,
+            0);
+  EXPECT_EQ(RunIn(Dir, Gifinfo + "link.gif in.gif"), std::make_pair(0, std::string()));
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir / "link.gif"));
+  EXPECT_EQ(RunIn(Dir, "cmp plain.gif real/old.gif").first, 0);
+  EXPECT_EQ(RunIn(Dir, Gifinfo + "pipe.gif in.gif"), std::make_pair(1, std::string("pipe.gif is not a regular file\n")));
+  EXPECT_TRUE(std::filesystem::is_fifo(Dir / "pipe.gif"));
+  EXPECT_EQ(FilesBelow((Dir / "").string()),
+            (std::vector<std::string>{"in.gif", "link.gif", "pipe.gif", "plain.gif", "real", "real/old.gif"}));
 }
 
 }  // namespace

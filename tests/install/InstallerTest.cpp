@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -482,6 +483,42 @@ TEST_F(InstallerTest, TheWindowDoesNotCloseWhileUnpacking) {
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_EQ(Dialogs.Calls()[0].Text, "Installation complete. Run Veltrane Animora?");
   EXPECT_TRUE(fs::exists(FRoot + "/Animora/Animora"));
+}
+
+TEST_F(InstallerTest, ASignalDuringTheCopyLeavesNoPartOfAFile) {
+  // 200 MB of zeros unpack for long enough to be interrupted once the file's temporary
+  // name shows: it replaces the file an earlier installation left, so it has one. The
+  // installer then ends by the signal and leaves no part of it, and the old file stays.
+  TArchiveFiles Files = EditorFiles();
+  Files.emplace_back("zeros.bin", std::string(200 << 20, '\0'));
+  MakeArchive(ArchiveName(), Files);
+  const std::string Folder = FRoot + "/Animora";
+  fs::create_directories(Folder);
+  std::ofstream(Folder + "/zeros.bin") << "old";
+  const auto PartShown = [&] {
+    std::error_code Error;
+    for (fs::recursive_directory_iterator It(Folder, Error), End; !Error && It != End; It.increment(Error))
+      if (It->path().extension() == ".part") return true;
+    return false;
+  };
+  GTEST_FLAG_SET(death_test_style, "fast");
+  for (const int Signal : {SIGINT, SIGTERM}) {
+    EXPECT_EXIT(
+        {
+          auto Form = MakeForm();
+          ToFolderPage(Form.get(), Folder);
+          QTimer Watch;
+          QObject::connect(&Watch, &QTimer::timeout, [&] {
+            if (PartShown()) ::raise(Signal);
+          });
+          Watch.start(1);
+          Button(Form.get(), "NextButton")->click();
+          std::exit(0);
+        },
+        testing::KilledBySignal(Signal), "");
+    EXPECT_FALSE(PartShown()) << Signal;
+    EXPECT_EQ(FileText(Folder + "/zeros.bin"), "old") << Signal;
+  }
 }
 
 TEST_F(InstallerTest, TheRealPackageInstallsEveryFileWithItsMode) {

@@ -143,6 +143,23 @@ TEST_F(ZipToolCreate, AnUpdateThroughALinkUpdatesWhatItLeadsToAndKeepsTheLink) {
   EXPECT_EQ(Shell("ls " + Temp.Path + "store").Out, "real.zip\n");
 }
 
+TEST_F(ZipToolCreate, AnArchiveNameThatLeadsToNoRegularFileIsRefusedUntouched) {
+  ASSERT_EQ(Run("ln -s a.zip b.zip && ln -s b.zip a.zip && mkfifo pipe.zip && mkdir folder.zip").Status, 0);
+  const std::string Before = Shell("ls -l " + Temp.Path).Out;
+  struct TCase {
+    const char* Archive;
+    const char* Message;
+  };
+  for (const TCase& C : {TCase{"a.zip", "ziptool: a.zip: A loop of symbolic links\n"},
+                         TCase{"pipe.zip", "ziptool: pipe.zip: pipe.zip is not a regular file\n"},
+                         TCase{"folder.zip", "ziptool: folder.zip: folder.zip is not a regular file\n"}}) {
+    const TRun Made = Run(Ziptool("create " + std::string(C.Archive) + " src/a.txt"));
+    EXPECT_EQ(Made.Status, 1) << C.Archive;
+    EXPECT_EQ(Made.Out, C.Message);
+  }
+  EXPECT_EQ(Shell("ls -l " + Temp.Path).Out, Before);
+}
+
 TEST_F(ZipToolCreate, AnArchiveOf65535EntriesIsRefusedBeforeAnythingIsWritten) {
   // The folder and 65,533 empty files: 65,534 entries, the most without Zip64.
   ASSERT_EQ(Run("python3 -c 'import os\nos.mkdir(\"many\")\n"
