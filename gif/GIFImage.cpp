@@ -68,11 +68,18 @@ void TGIFImage::LoadFromStream(base::TStream& Stream) {
 }
 
 void TGIFImage::SaveToStream(base::TStream& Stream) {
-  WithProgress("Saving...", true, [&] {
-    FHeader->SaveToStream(Stream);
-    FFrames->SaveToStream(Stream);
-    TGIFTrailer(this).SaveToStream(Stream);
-  });
+  FEncoderTable = std::make_unique<THashTable>();
+  try {
+    WithProgress("Saving...", true, [&] {
+      FHeader->SaveToStream(Stream);
+      FFrames->SaveToStream(Stream);
+      TGIFTrailer(this).SaveToStream(Stream);
+    });
+  } catch (...) {
+    FEncoderTable.reset();
+    throw;
+  }
+  FEncoderTable.reset();
 }
 
 void TGIFImage::Assign(const base::TPersistent* Source) {
