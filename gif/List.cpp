@@ -32,8 +32,12 @@ void TGIFList::Delete(int Index) {
 }
 
 void TGIFList::Clear() {
-  // Every item goes, so none hands anything on to the next.
-  while (!FItems.empty()) TGIFList::Delete(0);
+  // Every item goes, so none hands anything on to the next. All leave the list
+  // before the first is freed: an item that looks itself up as it goes then finds
+  // an empty list, and clearing costs no more than the items.
+  std::vector<std::unique_ptr<TGIFItem>> Items = std::move(FItems);
+  FItems.clear();
+  for (auto& Item : Items) Item.reset();
 }
 
 void TGIFList::Exchange(int Index1, int Index2) {
