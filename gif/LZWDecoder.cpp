@@ -145,8 +145,6 @@ class TLZWDecoder {
 
   // Empties the table and returns the first code that is not a clear code.
   int ClearTable() {
-    std::memset(PrefixTable + ClearCode, 0, sizeof PrefixTable[0] * (kTableSize - ClearCode));
-    std::memset(SuffixTable + ClearCode, 0, sizeof SuffixTable[0] * (kTableSize - ClearCode));
     CodeWidth = InitialCodeSize + 1;
     WidthLimit = 2 * ClearCode;
     NextCode = FirstFree;
@@ -277,10 +275,12 @@ class TLZWDecoder {
       Code = PrevCode;
     }
     for (int Steps = 0; Code >= ClearCode; ++Steps) {
-      if (PrefixTable[Code] == Code || Steps == kTableSize)
-        RaiseGIFError("Circular decoder table entry");
-      OutStack[Top++] = SuffixTable[Code];
-      Code = PrefixTable[Code];
+      // A code the table does not hold (yet) reads as the string of root 0 and 0.
+      const bool Held = Code >= FirstFree && Code < NextCode;
+      const int Prefix = Held ? PrefixTable[Code] : 0;
+      if (Prefix == Code || Steps == kTableSize) RaiseGIFError("Circular decoder table entry");
+      OutStack[Top++] = Held ? SuffixTable[Code] : 0;
+      Code = Prefix;
     }
     FirstChar = SuffixTable[Code];
     OutStack[Top++] = static_cast<uint8_t>(FirstChar);
