@@ -68,10 +68,6 @@ class TLZWDecoder {
     ClearCode = 1 << CodeSize;
     EndCode = ClearCode + 1;
     FirstFree = ClearCode + 2;
-    for (int Code = 0; Code < ClearCode; ++Code) {
-      PrefixTable[Code] = 0;
-      SuffixTable[Code] = static_cast<uint8_t>(Code);
-    }
     std::optional<TDeinterlacer> Deinterlacer;
     if (Target.Interlaced && Target.Width > 0 && Target.Height > 1)
       Deinterlacer.emplace(Target.Pixels, Target.Width, Target.Height);
@@ -282,7 +278,7 @@ class TLZWDecoder {
       OutStack[Top++] = Held ? SuffixTable[Code] : 0;
       Code = Prefix;
     }
-    FirstChar = SuffixTable[Code];
+    FirstChar = Code;  // a root is its own string
     OutStack[Top++] = static_cast<uint8_t>(FirstChar);
     if (NextCode < kTableSize) {
       PrefixTable[NextCode] = static_cast<uint16_t>(PrevCode);
