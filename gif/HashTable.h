@@ -1,5 +1,6 @@
-// The LZW encoder's string table: open addressing over 8192 slots (a power of two,
-// twice the codes a table holds) with linear probing from a multiplicative hash. An
+// The LZW encoder's string table: open addressing over 16384 slots (a power of two,
+// four times the codes a table holds, so probes are short) with linear probing from
+// a multiplicative hash. An
 // entry is one 32-bit word, key shl 12 or code, where key = prefix code x 256 +
 // pixel index (below 2^20) and code is below 4096; an all-ones word is an empty slot.
 // Clear empties only the slots filled since the last Clear, so a table kept for a
@@ -65,7 +66,7 @@ class THashTable : public base::TObject {
   }
 
  private:
-  static constexpr int kBits = 13;
+  static constexpr int kBits = 14;
   static constexpr uint32_t kMask = (1u << kBits) - 1;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr uint32_t kNoKey = 0xFFFFFFFF;
