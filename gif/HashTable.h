@@ -1,10 +1,9 @@
 // The LZW encoder's string table: open addressing over 16384 slots (a power of two,
 // four times the codes a table holds, so probes are short) with linear probing from
-// a multiplicative hash. An
-// entry is one 32-bit word, key shl 12 or code, where key = prefix code x 256 +
-// pixel index (below 2^20) and code is below 4096; an all-ones word is an empty slot.
-// Clear empties only the slots filled since the last Clear, so a table kept for a
-// whole save costs each small frame only what it adds.
+// a multiplicative hash. An entry is one 32-bit word, key shl 12 or code, where key =
+// prefix code x 256 + pixel index (below 2^20) and code is below 4096; an all-ones
+// word is an empty slot. Clear empties only the slots filled since the last Clear,
+// so a table kept for a whole save costs each small frame only what it adds.
 #pragma once
 
 #include <cstdint>
