@@ -9,6 +9,13 @@ namespace {
 
 void WriteChecked(base::TStream& Stream, uint8_t Value) { Stream.WriteBuffer(&Value, 1); }
 
+// The largest of Count indexes, in one pass the compiler vectorizes.
+uint8_t LargestIndex(const uint8_t* Pixels, size_t Count) {
+  uint8_t Largest = 0;
+  for (size_t I = 0; I < Count; ++I) Largest = std::max(Largest, Pixels[I]);
+  return Largest;
+}
+
 }  // namespace
 
 void TGIFEncoder::Encode(base::TStream& Stream, int32_t Bits, int32_t AColorCount,
@@ -37,9 +44,14 @@ void TGIFEncoder::Encode(base::TStream& Stream, int32_t Bits, int32_t AColorCoun
   Row = 0;
   Pass = 0;
 
+  const bool HasPixels = Pixels != nullptr && Height > 0 && Width > 0;
+  if (HasPixels && ColorCount < 256 &&
+      LargestIndex(Pixels, static_cast<size_t>(Width) * static_cast<size_t>(Height)) >= ColorCount)
+    RaiseGIFError("Color not in color table");
+
   Writer = std::make_unique<TGIFWriter>(Stream);
   try {
-    if (Pixels != nullptr && Height > 0 && Width > 0) Compress();
+    if (HasPixels) Compress();
     Output(EndCode);
     Writer->Flush();
   } catch (...) {

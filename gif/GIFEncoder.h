@@ -7,6 +7,7 @@
 // 2^size + 1, the first free code 2^size + 2, and codes start size + 1 bits wide.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -22,8 +23,9 @@ class TGIFEncoder : public base::TObject {
  public:
   ANIMORA_CLASS(TGIFEncoder)
   // Writes the image data of Height rows of Width pixel indexes. Every index must
-  // be below ColorCount (GIFException "Color not in color table"; what was written
-  // stays in the stream). Bits above 8 raise GIFException "Invalid LZW code size".
+  // be below ColorCount, which is checked before the first code (GIFException
+  // "Color not in color table"; the code size byte stays in the stream). Bits above
+  // 8 raise GIFException "Invalid LZW code size".
   void Encode(base::TStream& Stream, int32_t Bits, int32_t ColorCount, const uint8_t* Pixels,
               bool Interlaced, int32_t Height, int32_t Width);
 
@@ -33,15 +35,16 @@ class TGIFEncoder : public base::TObject {
   virtual void Output(int32_t Code) {
     BitAccumulator |= static_cast<uint64_t>(Code) << BitCount;
     BitCount += CodeWidth;
-    if (BitCount >= 32) {
-      const uint32_t Word = static_cast<uint32_t>(BitAccumulator);
-      const uint8_t Bytes[4] = {static_cast<uint8_t>(Word), static_cast<uint8_t>(Word >> 8),
-                                static_cast<uint8_t>(Word >> 16), static_cast<uint8_t>(Word >> 24)};
-      std::memcpy(Packed + PackedCount, Bytes, 4);
-      PackedCount += 4;
-      BitAccumulator >>= 32;
-      BitCount -= 32;
-      if (PackedCount > kPackedSize - 4) FlushPacked();
+    if (BitCount >= 48) {
+      // Six bytes at a time, by one store of eight: the next store overwrites the two
+      // extra, and the buffer keeps room for them.
+      uint64_t Word = BitAccumulator;
+      if constexpr (std::endian::native == std::endian::big) Word = __builtin_bswap64(Word);
+      std::memcpy(Packed + PackedCount, &Word, sizeof Word);
+      PackedCount += 6;
+      BitAccumulator >>= 48;
+      BitCount -= 48;
+      if (PackedCount > kPackedSize - 8) FlushPacked();
     }
     if (Code == EndCode) {
       for (; BitCount > 0; BitCount -= 8) {
@@ -60,9 +63,6 @@ class TGIFEncoder : public base::TObject {
   // Codes for all pixels, from Cursor on; the driver adds the end code.
   virtual void Compress() = 0;
 
-  void CheckPixel(uint8_t Pixel) const {
-    if (Pixel >= ColorCount) RaiseGIFError("Color not in color table");
-  }
   // Cursor and RowLeft first cover the whole frame, or its row 0 when it is
   // interlaced; this moves them to the next row in interlaced order and is false
   // when no pixels are left.

@@ -68,15 +68,22 @@ void TGIFImage::LoadFromStream(base::TStream& Stream) {
 }
 
 void TGIFImage::SaveToStream(base::TStream& Stream) {
-  WithProgress("Saving...", true, [&] {
-    bool HasPicture = false;
-    for (int I = 0; I < FFrames->Count() && !HasPicture; ++I) HasPicture = !FFrames->SubImages(I)->Empty();
-    // Blocks without a picture make a file other programs do not open as an image.
-    if (!HasPicture) RaiseGIFError("no image to save");
-    FHeader->SaveToStream(Stream);
-    FFrames->SaveToStream(Stream);
-    TGIFTrailer(this).SaveToStream(Stream);
-  });
+  FEncoderTable = std::make_unique<THashTable>();
+  try {
+    WithProgress("Saving...", true, [&] {
+      bool HasPicture = false;
+      for (int I = 0; I < FFrames->Count() && !HasPicture; ++I) HasPicture = !FFrames->SubImages(I)->Empty();
+      // Blocks without a picture make a file other programs do not open as an image.
+      if (!HasPicture) RaiseGIFError("no image to save");
+      FHeader->SaveToStream(Stream);
+      FFrames->SaveToStream(Stream);
+      TGIFTrailer(this).SaveToStream(Stream);
+    });
+  } catch (...) {
+    FEncoderTable.reset();
+    throw;
+  }
+  FEncoderTable.reset();
 }
 
 void TGIFImage::Assign(const base::TPersistent* Source) {

@@ -17,6 +17,7 @@
 #include "gif/GIFException.h"
 #include "gif/GIFTypes.h"
 #include "gif/GraphicControlExtension.h"
+#include "gif/HashTable.h"
 #include "gif/Header.h"
 #include "gif/List.h"
 #include "gif/Painter.h"
@@ -119,6 +120,9 @@ class TGIFImage : public graphics::TGraphic {
   void SetDitherKind(TDitherKind Value) { FDitherKind = Value; }
   TCompressionKind Compression() const { return FCompression; }
   void SetCompression(TCompressionKind Value) { FCompression = Value; }
+  // The LZW string table the frames share while SaveToStream runs, none otherwise:
+  // made once per save and cleared lazily, it costs a small frame only what it adds.
+  THashTable* EncoderTable() const { return FEncoderTable.get(); }
   TThreadPriority PainterPriority() const { return FPainterPriority; }
   void SetPainterPriority(TThreadPriority Value) { FPainterPriority = Value; }
   int32_t PlaySpeed() const { return FPlaySpeed; }
@@ -180,6 +184,7 @@ class TGIFImage : public graphics::TGraphic {
   bool FInDraw = false;
   std::unique_ptr<graphics::TBitmap> FBitmap;
   TGIFPainterList FPainters;
+  std::unique_ptr<THashTable> FEncoderTable;
 };
 
 }  // namespace gif

@@ -1,7 +1,9 @@
-// The LZW encoder's string table: an open-addressing hash table of 8009 slots
-// (a prime) with double hashing. An entry is one 32-bit word, key shl 12 or code,
-// where key = prefix code x 256 + pixel index (below 2^20) and code is below 4096;
-// a slot whose top 20 bits are all ones is empty.
+// The LZW encoder's string table: open addressing over 16384 slots (a power of two,
+// four times the codes a table holds, so probes are short) with linear probing from
+// a multiplicative hash. An entry is one 32-bit word, key shl 12 or code, where key =
+// prefix code x 256 + pixel index (below 2^20) and code is below 4096; an all-ones
+// word is an empty slot. Clear empties only the slots filled since the last Clear,
+// so a table kept for a whole save costs each small frame only what it adds.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +16,31 @@ namespace gif {
 class THashTable : public base::TObject {
  public:
   ANIMORA_CLASS(THashTable)
-  THashTable() { Clear(); }
-
-  void Clear() {
+  THashTable() {
     std::memset(Slots, 0xFF, sizeof Slots);
     std::memset(Recent, 0xFF, sizeof Recent);
+  }
+
+  void Clear() {
+    for (uint32_t I = 0; I < UsedCount; ++I) {
+      uint32_t& Slot = Slots[Used[I]];
+      Recent[Slot >> 20] = kEmpty;  // only prefixes of stored entries are ever set
+      Slot = kEmpty;
+    }
+    UsedCount = 0;
     MissKey = kNoKey;
   }
 
   // Stores the entry in the first empty slot of the key's probe sequence; the key
-  // must not be in the table yet.
+  // must not be in the table yet, and a table holds at most 4096 entries between
+  // clears.
   void Add(uint32_t Key, uint32_t Code) {
-    int32_t Index = MissSlot;
-    if (Key != MissKey || !Empty(Slots[Index])) {
-      Probe Slot(Key);
-      while (!Empty(Slots[Slot.Index])) Slot.Step();
-      Index = Slot.Index;
+    uint32_t Index = MissSlot;
+    if (Key != MissKey || Slots[Index] != kEmpty) {
+      Index = SlotOf(Key);
+      while (Slots[Index] != kEmpty) Index = (Index + 1) & kMask;
     }
+    Used[UsedCount++] = static_cast<uint16_t>(Index);
     Slots[Index] = Recent[Key >> 8] = (Key << 12) | (Code & 0xFFF);
   }
 
@@ -38,54 +48,37 @@ class THashTable : public base::TObject {
   int32_t Find(uint32_t Key) {
     const uint32_t Last = Recent[Key >> 8];
     if ((Last >> 12) == Key) return static_cast<int32_t>(Last & 0xFFF);
-    Probe Slot(Key);
-    uint32_t Entry = Slots[Slot.Index];
-    while ((Entry >> 12) != Key && !Empty(Entry)) {
-      Slot.Step();
-      Entry = Slots[Slot.Index];
-    }
-    if (Empty(Entry)) {
-      // Where Add of this key will store it, as long as that slot stays empty.
-      MissKey = Key;
-      MissSlot = Slot.Index;
-      return -1;
+    uint32_t Index = SlotOf(Key);
+    uint32_t Entry = Slots[Index];
+    while ((Entry >> 12) != Key) {
+      if (Entry == kEmpty) {
+        // Where Add of this key will store it, as long as that slot stays empty.
+        MissKey = Key;
+        MissSlot = Index;
+        return -1;
+      }
+      Index = (Index + 1) & kMask;
+      Entry = Slots[Index];
     }
     Recent[Key >> 8] = Entry;
     return static_cast<int32_t>(Entry & 0xFFF);
   }
 
  private:
-  static constexpr int32_t kSize = 8009;
+  static constexpr int kBits = 14;
+  static constexpr uint32_t kMask = (1u << kBits) - 1;
+  static constexpr uint32_t kEmpty = 0xFFFFFFFF;
   static constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
-  static bool Empty(uint32_t Entry) { return (Entry >> 12) == 0xFFFFF; }
+  // The top bits of the key times 2^32 / golden ratio spread neighbouring keys apart.
+  static uint32_t SlotOf(uint32_t Key) { return (Key * 0x9E3779B1u) >> (32 - kBits); }
 
-  // (Key xor (Key shr 4)) mod kSize; below 2^20, a multiplication by 2^40 / kSize
-  // (rounded up) gives the exact quotient.
-  static int32_t SlotOf(uint32_t Key) {
-    const uint64_t Mixed = Key ^ (Key >> 4);
-    const uint64_t Quotient = (Mixed * ((uint64_t{1} << 40) / kSize + 1)) >> 40;
-    return static_cast<int32_t>(Mixed - Quotient * kSize);
-  }
-
-  // The step is fixed per key and prime to the table size, so the probes visit
-  // every slot and always reach an empty one.
-  struct Probe {
-    explicit Probe(uint32_t Key)
-        : Index(SlotOf(Key)),
-          Displacement(Index == 0 ? 1 : kSize - Index) {}
-    void Step() {
-      Index -= Displacement;
-      if (Index < 0) Index += kSize;
-    }
-    int32_t Index;
-    int32_t Displacement;
-  };
-
-  uint32_t Slots[kSize];
+  uint32_t Slots[1u << kBits];
   uint32_t Recent[1 << 12];  // by prefix code: the entry last found or added for it
+  uint16_t Used[1 << 12];  // the slots filled since the last Clear
+  uint32_t UsedCount = 0;
   uint32_t MissKey = kNoKey;  // the last key Find did not find, and where it stopped
-  int32_t MissSlot = 0;
+  uint32_t MissSlot = 0;
 };
 
 }  // namespace gif

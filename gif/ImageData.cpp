@@ -31,11 +31,12 @@ void EncodeImageData(TGIFSubImage& Frame, base::TStream& Stream, bool Interlaced
   // as it is written: padded to cover the frame's indexes (gif/WrittenTables.h).
   const int32_t ColorCount = std::max(Frame.ActiveColorMap()->Count(), IndexesUsed(Frame));
   const int32_t Bits = BitsForColors(ColorCount);
+  const TGIFImage* Image = Frame.Image();
   std::unique_ptr<TGIFEncoder> Encoder;
-  if (Frame.Image() != nullptr && Frame.Image()->Compression() == ckRLE)
+  if (Image != nullptr && Image->Compression() == ckRLE)
     Encoder = std::make_unique<TRLEEncoder>();
   else
-    Encoder = std::make_unique<TLZWEncoder>();
+    Encoder = std::make_unique<TLZWEncoder>(Image != nullptr ? Image->EncoderTable() : nullptr);
   Encoder->Encode(Stream, Bits, ColorCount, Frame.Data(), Interlaced, Frame.Height(), Frame.Width());
 }
 

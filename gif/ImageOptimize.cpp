@@ -115,7 +115,10 @@ void TGIFImage::Optimize(TImageOptimizeFlags Flags, TReductionMethod Method, TDi
         ++Done;
         int B = C - 1;
         while (B > 0 && DisposalOf(*Frames.SubImages(B)) == fdPrevious) --B;
-        Frames.SubImages(C)->Merge(Frames.SubImages(B));
+        // Transparent pixels scattered through changing content break the coder's
+        // runs: a merge stays only where the frame codes no larger.
+        TGIFSubImage& Frame = *Frames.SubImages(C);
+        if (Frame.MergeCodesNoLarger(Frames.SubImages(B))) Frame.Merge(Frames.SubImages(B));
         Report();
       }
     } else {

@@ -1,6 +1,7 @@
 #include "gif/LZWDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,14 @@ constexpr int kMaxCodeSize = 11;
 constexpr int kMaxFrameSide = 65535;
 
 constexpr const char* kUnderRun = "Decoder bit buffer under-run";
+
+// The string of each root, the root's low byte, with the 7 bytes that CopyString
+// may read past a string's end.
+constexpr std::array<uint8_t, 256 + 7> kRootStrings = [] {
+  std::array<uint8_t, 256 + 7> Strings{};
+  for (size_t I = 0; I < 256; ++I) Strings[I] = static_cast<uint8_t>(I);
+  return Strings;
+}();
 
 // Results of TLZWDecoder::CopyCodes besides a code.
 constexpr int kFull = -3;
@@ -52,7 +61,7 @@ void CopyString(uint8_t* Dest, const uint8_t* Source, size_t Count) {
 class TLZWDecoder {
  public:
   TLZWDecoder(const TDecodeTarget& ATarget, base::TStream& AStream)
-      : Target(ATarget), Stream(AStream), Begin(ATarget.Pixels), Out(ATarget.Pixels),
+      : Target(ATarget), Stream(AStream), Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
   void Decode() {
@@ -69,8 +78,8 @@ class TLZWDecoder {
     EndCode = ClearCode + 1;
     FirstFree = ClearCode + 2;
     for (int Code = 0; Code < ClearCode; ++Code) {
-      PrefixTable[Code] = 0;
-      SuffixTable[Code] = static_cast<uint8_t>(Code);
+      LengthTable[Code] = 1;
+      StartTable[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
     }
     std::optional<TDeinterlacer> Deinterlacer;
     if (Target.Interlaced && Target.Width > 0 && Target.Height > 1)
@@ -145,8 +154,6 @@ class TLZWDecoder {
 
   // Empties the table and returns the first code that is not a clear code.
   int ClearTable() {
-    std::memset(PrefixTable + ClearCode, 0, sizeof PrefixTable[0] * (kTableSize - ClearCode));
-    std::memset(SuffixTable + ClearCode, 0, sizeof SuffixTable[0] * (kTableSize - ClearCode));
     CodeWidth = InitialCodeSize + 1;
     WidthLimit = 2 * ClearCode;
     NextCode = FirstFree;
@@ -182,19 +189,14 @@ class TLZWDecoder {
       uint32_t NewLength;
       uint8_t First;
       if (Code < Free) {
-        if (Code < ClearCode) {
-          NewLength = 1;
-          First = static_cast<uint8_t>(Code);
-          *Dest = First;
-        } else {
-          NewLength = LengthTable[Code];
-          const uint8_t* Source = Begin + StartTable[Code];
-          First = *Source;
-          if (Room >= NewLength + 7)
-            CopyString(Dest, Source, NewLength);
-          else
-            std::memcpy(Dest, Source, std::min<size_t>(NewLength, Room));
-        }
+        // Roots too: their strings are in kRootStrings, so no branch tells them apart.
+        NewLength = LengthTable[Code];
+        const uint8_t* Source = StartTable[Code];
+        First = *Source;
+        if (Room >= NewLength + 7)
+          CopyString(Dest, Source, NewLength);
+        else
+          std::memcpy(Dest, Source, std::min<size_t>(NewLength, Room));
       } else {
         // Not defined yet: the previous string and its own first index.
         NewLength = Length + 1;
@@ -213,7 +215,7 @@ class TLZWDecoder {
         PrefixTable[Free] = static_cast<uint16_t>(Prev);
         SuffixTable[Free] = First;
         LengthTable[Free] = static_cast<uint16_t>(Length + 1);
-        StartTable[Free] = static_cast<uint32_t>(Start - Begin);
+        StartTable[Free] = Start;
         if (++Free >= Limit && Limit < kTableSize) {
           Limit *= 2;
           ++Width;
@@ -277,12 +279,14 @@ class TLZWDecoder {
       Code = PrevCode;
     }
     for (int Steps = 0; Code >= ClearCode; ++Steps) {
-      if (PrefixTable[Code] == Code || Steps == kTableSize)
-        RaiseGIFError("Circular decoder table entry");
-      OutStack[Top++] = SuffixTable[Code];
-      Code = PrefixTable[Code];
+      // A code the table does not hold (yet) reads as the string of root 0 and 0.
+      const bool Held = Code >= FirstFree && Code < NextCode;
+      const int Prefix = Held ? PrefixTable[Code] : 0;
+      if (Prefix == Code || Steps == kTableSize) RaiseGIFError("Circular decoder table entry");
+      OutStack[Top++] = Held ? SuffixTable[Code] : 0;
+      Code = Prefix;
     }
-    FirstChar = SuffixTable[Code];
+    FirstChar = Code;  // a root is its own string
     OutStack[Top++] = static_cast<uint8_t>(FirstChar);
     if (NextCode < kTableSize) {
       PrefixTable[NextCode] = static_cast<uint16_t>(PrevCode);
@@ -439,10 +443,9 @@ class TLZWDecoder {
   uint16_t PrefixTable[kTableSize];
   uint8_t SuffixTable[kTableSize];
   uint16_t LengthTable[kTableSize];  // string length of each entry
-  uint32_t StartTable[kTableSize];  // where the string first appeared in the buffer
+  const uint8_t* StartTable[kTableSize];  // where the string first appeared
   uint8_t OutStack[kTableSize + 2];
 
-  uint8_t* const Begin;
   uint8_t* Out;
   uint8_t* const End;
   const uint8_t* PrevStart = nullptr;

@@ -9,14 +9,10 @@ void TLZWEncoder::Clear() {
 }
 
 void TLZWEncoder::Compress() {
-  Table = std::make_unique<THashTable>();
-  try {
-    CompressPixels();
-  } catch (...) {
-    Table.reset();
-    throw;
-  }
-  Table.reset();
+  std::unique_ptr<THashTable> Own;
+  if (Shared == nullptr) Own = std::make_unique<THashTable>();
+  Table = Shared != nullptr ? Shared : Own.get();
+  CompressPixels();
 }
 
 void TLZWEncoder::CompressPixels() {
@@ -24,12 +20,10 @@ void TLZWEncoder::CompressPixels() {
   Clear();
   const uint8_t* Pixel = Cursor;
   const uint8_t* RowEnd = Cursor + RowLeft;
-  CheckPixel(*Pixel);
   uint32_t Prefix = *Pixel++;  // code of the string being extended
   for (;;) {
     for (; Pixel < RowEnd; ++Pixel) {
       const uint8_t Index = *Pixel;
-      CheckPixel(Index);
       const uint32_t Key = (Prefix << 8) | Index;
       const int32_t Code = Strings.Find(Key);
       if (Code >= 0) {

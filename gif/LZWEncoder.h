@@ -17,6 +17,9 @@ namespace gif {
 class TLZWEncoder final : public TGIFEncoder {
  public:
   ANIMORA_CLASS(TLZWEncoder)
+  // Strings, when given, is the table every Encode uses (one for all the frames of a
+  // save); otherwise each Encode makes its own.
+  explicit TLZWEncoder(THashTable* Strings = nullptr) : Shared(Strings) {}
 
  protected:
   // Also moves the width on: back to the first width after a clear code, one bit
@@ -41,7 +44,8 @@ class TLZWEncoder final : public TGIFEncoder {
   void CompressPixels();
 
   uint16_t NextCode = 0;
-  std::unique_ptr<THashTable> Table;  // during Compress
+  THashTable* const Shared;
+  THashTable* Table = nullptr;  // during Compress
 };
 
 }  // namespace gif

@@ -135,7 +135,6 @@ void TRLEEncoder::Compress() {
   for (;;) {
     for (; Pixel < RowEnd; ++Pixel) {
       const uint8_t Index = *Pixel;
-      CheckPixel(Index);
       if (Run > 0 && Index != RunPixel) {
         FlushRun(Run);
         Run = 0;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gif/ColorMap.h"
@@ -113,6 +114,9 @@ class TGIFSubImage : public TGIFItem {
   void CropTo(int X, int Y, int W, int H);
   // Makes pixels that show the colour of Previous's pixel at the same place transparent.
   void Merge(TGIFSubImage* Previous);
+  // Whether Merge would change the frame and leave it no larger as written: its image
+  // data, a grown local table and a new graphic control extension counted.
+  bool MergeCodesNoLarger(TGIFSubImage* Previous) const;
 
   // False once the frame is gone: a holder of the frame's address learns whether it may
   // still look for it.
@@ -128,6 +132,15 @@ class TGIFSubImage : public TGIFItem {
   // A zero-filled buffer of Size pixels (none for 0); "Image dimensions too large" beyond
   // graphics::MaxFramePixels.
   static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size);
+  // What Merge does: the transparent index, the table that gets it as a new entry
+  // (none when the index is there already) and the merged pixels; none when Merge
+  // would change nothing (SubImageEdit.cpp).
+  struct TMergePlan {
+    uint8_t Transparent;
+    TGIFColorMap* Grows;
+    std::unique_ptr<uint8_t[]> Pixels;
+  };
+  std::optional<TMergePlan> PlanMerge(TGIFSubImage* Previous) const;
   void AssignFromBitmap(graphics::TBitmap& Source);
   void AssignFromGraphic(graphics::TGraphic& Source);
   // Fills the local table and the pixels from Bitmap in Format.

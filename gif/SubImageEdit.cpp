@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "gif/Extension.h"
 #include "gif/GIFImage.h"
 #include "gif/GraphicControlExtension.h"
+#include "gif/LZWEncoder.h"
+#include "gif/StreamHelpers.h"
 #include "gif/SubImage.h"
+#include "gif/WrittenTables.h"
 
 namespace gif {
 namespace {
@@ -45,6 +49,18 @@ uint8_t AddBlackEntry(TGIFColorMap& Table, int Index) {
   std::memcpy(Triplets.data(), Table.Data(), static_cast<size_t>(Table.Count()) * 3);
   Table.SetTriplets(Triplets.data(), Index + 1);
   return static_cast<uint8_t>(Index);
+}
+
+// What a graphic control extension adds to a file.
+constexpr int kGraphicControlBytes = 8;
+
+// The bytes of Frame's image data if it held Pixels, coded with LZW for ColorCount
+// colours.
+int64_t CodedSize(const TGIFSubImage& Frame, const uint8_t* Pixels, int32_t ColorCount, THashTable& Strings) {
+  base::TMemoryStream Stream;
+  TLZWEncoder(&Strings).Encode(Stream, BitsForColors(ColorCount), ColorCount, Pixels, Frame.Interlaced(),
+                               Frame.Height(), Frame.Width());
+  return Stream.Size();
 }
 
 }  // namespace
@@ -99,70 +115,94 @@ void TGIFSubImage::CropTo(int X, int Y, int NewW, int NewH) {
   ReleaseMask();
 }
 
-void TGIFSubImage::Merge(TGIFSubImage* Previous) {
-  if (Previous == nullptr || Empty() || Previous->Empty()) return;
+std::optional<TGIFSubImage::TMergePlan> TGIFSubImage::PlanMerge(TGIFSubImage* Previous) const {
+  if (Previous == nullptr || Empty() || Previous->Empty()) return std::nullopt;
   if (const TGIFGraphicControlExtension* Control = Previous->GraphicControlExtension()) {
-    if (Control->Disposal() == fdBackground || Control->Disposal() == fdPrevious) return;
+    if (Control->Disposal() == fdBackground || Control->Disposal() == fdPrevious) return std::nullopt;
   }
   const base::TRect Own = BoundsRect(), Other = Previous->BoundsRect();
   const base::TRect Common = base::Rect(std::max(Own.Left, Other.Left), std::max(Own.Top, Other.Top),
                                         std::min(Own.Right, Other.Right), std::min(Own.Bottom, Other.Bottom));
-  if (Common.IsEmpty()) return;
+  if (Common.IsEmpty()) return std::nullopt;
   const bool WasTransparent = FTransparent && FGraphicControlExtension != nullptr;
-  bool NeedIndex = !WasTransparent;
   uint8_t T = 0;
-  // Where a new transparent entry goes: past the table, at an index none of the frame's
-  // own pixels uses, so that none of them turns transparent.
-  int NewEntry = -1;
+  // The table that gets a new transparent entry, past its end at an index none of the
+  // frame's own pixels uses, so that none of them turns transparent.
+  TGIFColorMap* Grows = nullptr;
   if (WasTransparent) {
     T = FGraphicControlExtension->TransparentColor();
   } else {
-    const TGIFColorMap* Table = FColorMap->Count() > 0 ? FColorMap.get() : nullptr;
+    TGIFColorMap* Table = FColorMap->Count() > 0 ? FColorMap.get() : nullptr;
     if (Table == nullptr && FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0)
       Table = FImage->GetGlobalColorMap();
-    if (Table == nullptr) return;
-    NewEntry = FirstUnused(FData.get(), FPixelBytes, Table->Count());
-    if (NewEntry < 0) return;
+    if (Table == nullptr) return std::nullopt;
+    const int NewEntry = FirstUnused(FData.get(), FPixelBytes, Table->Count());
+    if (NewEntry < 0) return std::nullopt;
+    T = static_cast<uint8_t>(NewEntry);
+    Grows = Table;
+    // Another frame's transparent index of the global table serves only when it is
+    // an entry of the table (files may hold one beyond it) and no pixel of this frame
+    // uses it as a colour.
+    if (Table != FColorMap.get()) {
+      for (int I = 0; I < FImage->Frames().Count(); ++I) {
+        const TGIFSubImage* Frame = FImage->Frames().SubImages(I);
+        if (Frame == this || !Frame->Transparent() || Frame->GraphicControlExtension() == nullptr ||
+            Frame->ColorMap()->Count() > 0)
+          continue;
+        const uint8_t Candidate = Frame->GraphicControlExtension()->TransparentColor();
+        if (Candidate < Table->Count() && !Holds(FData.get(), FPixelBytes, Candidate)) {
+          T = Candidate;
+          Grows = nullptr;
+        }
+        break;
+      }
+    }
   }
   const bool PreviousTransparent = Previous->Transparent() && Previous->GraphicControlExtension() != nullptr;
   const uint8_t PT = PreviousTransparent ? Previous->GraphicControlExtension()->TransparentColor() : 0;
   const bool SameMap = ActiveColorMap() == Previous->ActiveColorMap();
   const TTableColors OwnColors(*ActiveColorMap()), OtherColors(*Previous->ActiveColorMap());
-  const auto ChooseIndex = [this, NewEntry]() -> uint8_t {
-    if (FColorMap->Count() > 0) return AddBlackEntry(*FColorMap, NewEntry);
-    // Another frame's transparent index of the global table serves only when it is
-    // an entry of the table (files may hold one beyond it) and no pixel of this frame
-    // uses it as a colour.
-    TGIFColorMap* Global = FImage->GetGlobalColorMap();
-    for (int I = 0; I < FImage->Frames().Count(); ++I) {
-      const TGIFSubImage* Frame = FImage->Frames().SubImages(I);
-      if (Frame == this || !Frame->Transparent() || Frame->GraphicControlExtension() == nullptr ||
-          Frame->ColorMap()->Count() > 0)
-        continue;
-      const uint8_t Candidate = Frame->GraphicControlExtension()->TransparentColor();
-      if (Candidate < Global->Count() && !Holds(FData.get(), FPixelBytes, Candidate)) return Candidate;
-      break;
-    }
-    return AddBlackEntry(*Global, NewEntry);
-  };
-  bool Chosen = false;
+  const int W = Width();
+  TMergePlan Plan{T, Grows, NewPixels(FPixelBytes)};
+  uint8_t* const Merged = Plan.Pixels.get();
+  std::memcpy(Merged, FData.get(), static_cast<size_t>(FPixelBytes));
+  bool Changed = false;
   for (int Y = Common.Top; Y < Common.Bottom; ++Y) {
-    uint8_t* Row = Scanline(Y - Own.Top);
+    uint8_t* Row = Merged + static_cast<size_t>(Y - Own.Top) * W;
     const uint8_t* PreviousRow = Previous->Scanline(Y - Other.Top);
     for (int X = Common.Left; X < Common.Right; ++X) {
       uint8_t& P = Row[X - Own.Left];
       const uint8_t Q = PreviousRow[X - Other.Left];
-      if ((!NeedIndex && P == T) || (PreviousTransparent && Q == PT)) continue;
+      if (P == T || (PreviousTransparent && Q == PT)) continue;
       if (!((SameMap && P == Q) || OwnColors.Same(P, OtherColors, Q))) continue;
-      if (NeedIndex) {
-        T = ChooseIndex();
-        NeedIndex = false;
-        Chosen = true;
-      }
       P = T;
+      Changed = true;
     }
   }
-  if (!WasTransparent && Chosen) {
+  if (!Changed) return std::nullopt;
+  return Plan;
+}
+
+bool TGIFSubImage::MergeCodesNoLarger(TGIFSubImage* Previous) const {
+  const std::optional<TMergePlan> Plan = PlanMerge(Previous);
+  if (!Plan) return false;
+  const int32_t CountBefore = std::max(ActiveColorMap()->Count(), IndexesUsed(*this));
+  const int32_t CountAfter = std::max(CountBefore, Plan->Transparent + 1);
+  THashTable Strings;
+  int64_t SizeAfter = CodedSize(*this, Plan->Pixels.get(), CountAfter, Strings);
+  if (Plan->Grows == FColorMap.get())
+    SizeAfter += 3 * ((1 << BitsForColors(CountAfter)) - (1 << BitsForColors(CountBefore)));
+  if (FGraphicControlExtension == nullptr) SizeAfter += kGraphicControlBytes;
+  return SizeAfter <= CodedSize(*this, FData.get(), CountBefore, Strings);
+}
+
+void TGIFSubImage::Merge(TGIFSubImage* Previous) {
+  std::optional<TMergePlan> Plan = PlanMerge(Previous);
+  if (!Plan) return;
+  const uint8_t T = Plan->Transparent;
+  if (Plan->Grows != nullptr) AddBlackEntry(*Plan->Grows, T);
+  FData = std::move(Plan->Pixels);
+  if (!FTransparent || FGraphicControlExtension == nullptr) {
     if (FGraphicControlExtension == nullptr) {
       auto Control = std::make_unique<TGIFGraphicControlExtension>(this);
       FGraphicControlExtension = Control.get();

@@ -2,7 +2,9 @@
 // one run. Decoding: TGIFImage::LoadFromStream from memory against DGifSlurp.
 // Encoding: TGIFImage::SaveToStream (LZW) to memory against EGifSpew. Prints
 // megapixels per second for each, the ratio ours / giflib (above 1 is faster), the
-// output size ratio, and the size of our RLE output against giflib's LZW.
+// output size ratio, and the size of our RLE output against giflib's LZW. Sizes
+// count image data alone: our files keep the extension blocks (delays, loops) that
+// EGifSpew's do not.
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -122,6 +124,32 @@ Bytes Save(gif::TGIFImage& Image) {
   return Stream.Bytes();
 }
 
+// The bytes of a GIF file's image data: each frame's code size byte, data
+// sub-blocks and terminator, without headers, colour tables or extensions.
+size_t ImageDataSize(const Bytes& File) {
+  size_t At = 13;
+  if (File[10] & 0x80) At += size_t{3} << ((File[10] & 7) + 1);
+  const auto SkipSubBlocks = [&] {
+    while (File[At] != 0) At += File[At] + size_t{1};
+    ++At;
+  };
+  size_t Size = 0;
+  while (File[At] != 0x3B) {
+    if (File[At] == 0x21) {
+      At += 2;
+      SkipSubBlocks();
+      continue;
+    }
+    const uint8_t Packed = File[At + 9];
+    At += 10;
+    if (Packed & 0x80) At += size_t{3} << ((Packed & 7) + 1);
+    const size_t Start = At++;
+    SkipSubBlocks();
+    Size += At - Start;
+  }
+  return Size;
+}
+
 struct Totals {
   double Pixels = 0, OurDecode = 0, TheirDecode = 0, OurEncode = 0, TheirEncode = 0, OurRLE = 0;
   double OurSize = 0, TheirSize = 0, RLESize = 0;
@@ -181,22 +209,24 @@ int main(int argc, char** argv) {
     }
     Close(Reference);
 
+    const double OurSize = static_cast<double>(ImageDataSize(Ours));
+    const double TheirSize = static_cast<double>(ImageDataSize(Theirs));
+    const double RLESize = static_cast<double>(ImageDataSize(RLE));
     std::string Name = argv[A];
     Name = Name.substr(Name.find_last_of('/') + 1);
     std::printf("%-32s %6d %7.2f | %10.1f %10.1f %6.2f | %10.1f %10.1f %6.2f %7.4f | %7.1f %7.3f\n", Name.c_str(),
                 Image.Frames().Count(), Megapixels, Megapixels / OurDecode, Megapixels / TheirDecode,
                 TheirDecode / OurDecode, Megapixels / OurEncode, Megapixels / TheirEncode, TheirEncode / OurEncode,
-                static_cast<double>(Ours.size()) / static_cast<double>(Theirs.size()), Megapixels / OurRLE,
-                static_cast<double>(RLE.size()) / static_cast<double>(Theirs.size()));
+                OurSize / TheirSize, Megapixels / OurRLE, RLESize / TheirSize);
     All.Pixels += Megapixels;
     All.OurDecode += OurDecode;
     All.TheirDecode += TheirDecode;
     All.OurEncode += OurEncode;
     All.TheirEncode += TheirEncode;
     All.OurRLE += OurRLE;
-    All.OurSize += static_cast<double>(Ours.size());
-    All.TheirSize += static_cast<double>(Theirs.size());
-    All.RLESize += static_cast<double>(RLE.size());
+    All.OurSize += OurSize;
+    All.TheirSize += TheirSize;
+    All.RLESize += RLESize;
   }
   std::printf("%-32s %6s %7.2f | %10.1f %10.1f %6.2f | %10.1f %10.1f %6.2f %7.4f | %7.1f %7.3f\n", "all", "",
               All.Pixels, All.Pixels / All.OurDecode, All.Pixels / All.TheirDecode, All.TheirDecode / All.OurDecode,

@@ -2,7 +2,9 @@
 # make_corpus.sh DIR: writes the benchmark's animations into DIR. Screen captures
 # (desktop windows with text, scrolling and a moving pointer, few colours, large flat
 # areas) and photographic frames (ImageMagick's built-in pictures and synthetic plasma
-# and gradients, resized, dithered to 256 colours), 100k to 2M pixels per frame.
+# and gradients, resized, dithered to 256 colours), 100k to 2M pixels per frame, and
+# animations of 8x8 and 16x16 frames, the size of cropped delta frames, where the
+# cost per frame dominates.
 # ImageMagick draws the frames; gifsicle assembles and quantizes some of them.
 set -euo pipefail
 
@@ -72,3 +74,12 @@ for i in 0 1 2 3; do
 done
 gifsicle --no-warnings --colors 256 --dither --delay 10 "$work"/gradient-?.gif > "$dir/gradient-1000x1000.gif"
 gifsicle --interlace "$dir/photo-rose-800x520.gif" > "$dir/photo-rose-interlaced-800x520.gif"
+
+# tiles W H TILE SEED NAME: a fractal plasma dithered to 256 colours and cut into
+# TILE x TILE frames, each at its place on the screen.
+tiles() {
+  convert -seed "$4" -size "$1x$2" plasma:fractal -dither FloydSteinberg -colors 256 "$work/$5.gif"
+  convert "$work/$5.gif" -crop "$3x$3" -set delay 2 -loop 0 "$dir/$5.gif"
+}
+tiles 512 256 8 11 tiles-8x8
+tiles 512 512 16 13 tiles-16x16

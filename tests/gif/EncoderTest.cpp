@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <map>
 #include <random>
 
@@ -51,6 +52,30 @@ TEST(EncoderOutput, EveryKindTableSizePatternAndRowOrderReadsBackExactly) {
             EXPECT_EQ(R.Codes.front().Code, 1 << R.MinCodeSize) << "a clear code first";
             EXPECT_EQ(Interlaced ? Deinterlace(R.Stored, Size.Width, Size.Height) : R.Stored, Pixels);
           }
+}
+
+TEST(LZWEncoder, ATableSharedByManyFramesCodesEachAsAFreshOneDoes) {
+  // As a save does: one table for frames of other sizes, code sizes and contents,
+  // some filling the table and clearing it, some of a few pixels.
+  const struct {
+    TPattern Pattern;
+    int Colors, Width, Height;
+    bool Interlaced;
+  } Frames[] = {{TPattern::Noise, 256, 300, 200, false}, {TPattern::Runs, 4, 8, 8, false},
+                {TPattern::Gradient, 256, 16, 16, true},  {TPattern::Noise, 2, 9, 7, false},
+                {TPattern::LongRuns, 64, 640, 48, false}, {TPattern::AllDiffer, 256, 16, 16, false},
+                {TPattern::Noise, 16, 8, 8, false}};
+  gif::THashTable Shared;
+  for (int Round = 0; Round < 2; ++Round)
+    for (const auto& F : Frames) {
+      SCOPED_TRACE(std::string(PatternName(F.Pattern)) + " " + std::to_string(F.Width) + "x" + std::to_string(F.Height));
+      const Bytes Pixels = MakePixels(F.Pattern, F.Colors, F.Width, F.Height, static_cast<unsigned>(Round + 1));
+      const int Bits = std::bit_width(static_cast<unsigned>(F.Colors - 1));
+      base::TMemoryStream Fresh, Reused;
+      gif::TLZWEncoder().Encode(Fresh, Bits, F.Colors, Pixels.data(), F.Interlaced, F.Height, F.Width);
+      gif::TLZWEncoder(&Shared).Encode(Reused, Bits, F.Colors, Pixels.data(), F.Interlaced, F.Height, F.Width);
+      EXPECT_EQ(Reused.Bytes(), Fresh.Bytes());
+    }
 }
 
 TEST(LZWEncoder, ClearsWhenTheNextFreeCodeWouldBe4095AndDropsTheWidth) {

@@ -338,7 +338,7 @@ std::unique_ptr<TGIFImage> TransparentBeyondTheTable() {
   const uint8_t First[] = {0, 1, 200, 2}, Second[] = {0, 1, 3, 2};
   Put({0x21, 0xF9, 4, 1, 10, 0, 200, 0, ',', 0, 0, 0, 0, 4, 0, 1, 0, 0});
   TLZWEncoder().Encode(File, 8, 256, First, false, 1, 4);
-  Put({',', 0, 0, 0, 0, 4, 0, 1, 0, 0});
+  Put({0x21, 0xF9, 4, 0, 10, 0, 0, 0, ',', 0, 0, 0, 0, 4, 0, 1, 0, 0});
   TLZWEncoder().Encode(File, 8, 256, Second, false, 1, 4);
   Put({';'});
   File.SetPosition(0);
@@ -386,6 +386,37 @@ TEST(Optimize, PixelsPastATableStayBlackThroughEveryPass) {
     EXPECT_EQ(RenderedScreens(*Image), Before);
     EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
   }
+}
+
+TEST(Optimize, MergeStaysOnlyWhereTheFrameCodesNoLarger) {
+  // A screen capture: lines of text that scroll by 3 rows a frame, then a frame where
+  // only a pointer moves. In the scrolled frames the background that stays becomes
+  // transparent between the moved glyphs, which codes larger than the frame as it is.
+  const int W = 120, H = 96;
+  TRandom Random(5);
+  std::vector<uint8_t> Page(static_cast<size_t>(W) * (H + 12), 0);
+  for (int Y = 0; Y < H + 12; ++Y)
+    for (int X = 4; X < W - 4; ++X)
+      if (Y % 12 < 8 && Random.Below(3) == 0) Page[static_cast<size_t>(Y) * W + X] = 1;
+  std::vector<TFrame> Frames;
+  for (int Scroll = 0; Scroll < 12; Scroll += 3)
+    Frames.push_back({0, 0, W, H, {Page.begin() + Scroll * W, Page.begin() + (Scroll + H) * W}, 0, 10, 1, -1, {}});
+  TFrame Pointer = Frames.back();
+  for (int Y = 40; Y < 48; ++Y) Pointer.Pixels[static_cast<size_t>(Y) * W + 60] = 2;
+  Frames.push_back(Pointer);
+  auto Image = Build(W, H, {0xFFFFFF, 0x000000, 0x0000FF}, Frames);
+  const auto Before = RenderedScreens(*Image);
+  base::TMemoryStream Unmerged;
+  Image->SaveToStream(Unmerged);
+
+  Image->Optimize(ofMerge, rdNone, dkNone, 8);
+  base::TMemoryStream Merged;
+  Image->SaveToStream(Merged);
+  EXPECT_LE(Merged.Size(), Unmerged.Size());
+  for (int I = 1; I < 4; ++I) EXPECT_FALSE(Image->Frames().SubImages(I)->Transparent()) << "frame " << I;
+  EXPECT_TRUE(Image->Frames().SubImages(4)->Transparent()) << "the pointer's frame keeps its merge";
+  EXPECT_EQ(RenderedScreens(*Image), Before);
+  EXPECT_EQ(RenderedScreens(*ReadBack(*Image)), Before);
 }
 
 TEST(Optimize, CleanupDropsWhatCarriesNothing) {
