@@ -3,7 +3,6 @@
 // and keep the window painting in between, with its commands locked.
 #include <QMenu>
 #include <QPointer>
-#include <QProgressBar>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "platform/avi/AVIVideoReader.h"
 #include "platform/avi/AVIWriter.h"
 #include "platform/graphics/Colors.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HourGlass.h"
 #include "platform/ui/WindowCanvas.h"
@@ -73,34 +71,6 @@ class TShownFrameKeeper {
   ui::TWindowCanvas& FCanvas;
   const QSize FSize;
   graphics::TBitmap FSurface;
-};
-
-// The main window's progress bar counts frames while a conversion runs, and is back at
-// its own range, empty, afterwards.
-class TFrameProgress {
- public:
-  TFrameProgress(QProgressBar& Bar, int First, int Last)
-      : FBar(Bar), FMinimum(Bar.minimum()), FMaximum(Bar.maximum()) {
-    FBar.setRange(First, Last);
-    FBar.setValue(First);
-  }
-  ~TFrameProgress() {
-    FBar.setRange(FMinimum, FMaximum);
-    FBar.setValue(FMinimum);
-  }
-  TFrameProgress(const TFrameProgress&) = delete;
-  TFrameProgress& operator=(const TFrameProgress&) = delete;
-
-  // Shows the frame and lets the window paint and the user watch.
-  void Step(int Value) {
-    FBar.setValue(Value);
-    ui::ProcessMessages();
-  }
-
- private:
-  QProgressBar& FBar;
-  const int FMinimum;
-  const int FMaximum;
 };
 
 gif::TGIFGraphicControlExtension* AddTiming(gif::TGIFSubImage& Frame, bool First, uint16_t Delay) {
@@ -176,7 +146,7 @@ std::unique_ptr<gif::TGIFImage> TGiffer::ImportAvi(const std::string& FileName) 
   FPreview->StopPlaying();
   TShownFrameKeeper Shown(*FPreview->FrameImage());
   const int32_t Last = Video.Start() + Video.Length() - 1;
-  TFrameProgress Progress(*ProgressBar(), Video.Start(), Last);
+  TStatusBar::TFrameProgress Progress(*FStatus, Video.Start(), Last);
   gif::TGIFGraphicControlExtension* Held = nullptr;
   for (int32_t Position = Video.Start(); Position <= Last; ++Position) {
     Progress.Step(Position);
@@ -240,7 +210,7 @@ void TGiffer::ExportAvi(const std::string& FileName) {
     if (avi::AVIStreamSetFormat(Stream, 0, Format.data(), static_cast<int32_t>(Format.size())) != avi::AVIERR_OK)
       throw WriteError("Failed to set AVI stream format");
 
-    TFrameProgress Progress(*ProgressBar(), 0, Image.Frames().Count() - 1);
+    TStatusBar::TFrameProgress Progress(*FStatus, 0, Image.Frames().Count() - 1);
     for (int Index = 0; Index < Image.Frames().Count(); ++Index) {
       Progress.Step(Index);
       gif::TGIFSubImage& Frame = *Image.Frames().SubImages(Index);

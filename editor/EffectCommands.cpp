@@ -2,9 +2,7 @@
 // the project, and repaints the run on the preview's copy, frame by frame into the
 // project.
 #include <QCheckBox>
-#include <QLabel>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <chrono>
 #include <random>
 
@@ -18,7 +16,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/HourGlass.h"
-#include "ui_Main.h"
 
 namespace editor {
 
@@ -36,7 +33,7 @@ void TGiffer::RunEffect(TEffectForm& Form, const std::function<void(TTransitionF
   ui::THourGlass Busy(ui::crAppStart);
   TTransitionFrames Frames(*Copy, *FGifImage);
   auto Finish = [this, &Frames] {
-    FPanels[0]->setText(QStringLiteral("Ready"));
+    FStatus->ShowMessage(QStringLiteral("Ready"));
     FPreview->Rebind();
     FPreview->ShowCurrentFrame();
     // A run stopped before its first frame changed nothing.
@@ -72,8 +69,7 @@ void TGiffer::Rain1Click() {
     std::mt19937 Random(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     RunRain(Frames, RunOf(*FForms->RainForm, Run), Random, [this](int Frame) {
-      FPanels[0]->setText(QStringLiteral("Build image:%1").arg(Frame));
-      Ui->StatusBar1->repaint();
+      FStatus->PaintMessage(QStringLiteral("Build image:%1").arg(Frame));
     });
   });
 }

@@ -3,7 +3,6 @@
 // current frame.
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSlider>
@@ -151,7 +150,7 @@ std::string TGiffer::ConvertAvi(const std::string& FileName) {
 }
 
 void TGiffer::ShowProject() {
-  FPanels[1]->clear();
+  FStatus->ClearFrame();
   FPreview->Button("StopGif")->setChecked(true);
   FPreview->Rebind();
   FPreview->SetFrameIndex(0);
@@ -215,7 +214,7 @@ bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
     SetModified(true);
     const std::string Partial =
         "Only the current frame is saved in " + BaseName(FileName) + "; save as GIF to keep every frame.";
-    DisplayHint(QString::fromStdString(Partial));
+    FStatus->ShowMessage(QString::fromStdString(Partial));
     if (Asked) ui::MessageDlg(Partial + "\nThe project stays open, so no frame is lost.", ui::mtInformation, ui::mbOK);
     return false;
   }

@@ -12,9 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -98,11 +96,6 @@ QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step) {
   return Wide ? QSize(Lead, Follow) : QSize(Follow, Lead);
 }
 
-std::string FramePaintText(int FrameIndex, int FrameCount) {
-  if (FrameIndex < 0) return {};
-  return " Frame " + std::to_string(FrameIndex + 1) + " of " + std::to_string(FrameCount);
-}
-
 TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique_ptr<ui::TClipboard> Clipboard,
                  std::unique_ptr<ui::TShell> Shell, QWidget* Parent)
     : QMainWindow(Parent),
@@ -115,6 +108,7 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
       FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   InitIconResources();
   Ui->setupUi(this);
+  FStatus = std::make_unique<TStatusBar>(*Ui->StatusBar1, *Ui->ProgressBar);
   InstallQtPainterClock();
   FPreview = new TGifPreview(*this, this);
   // The preview is there from the start, empty until the first project.
@@ -128,7 +122,7 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
     if (FExtensionsForm) FExtensionsForm->RefillExtensionTree();
   }));
   for (QAction* Each : findChildren<QAction*>()) SetOn(Each, true);
-  BuildStatusBar();
+  AddLinks();
   ConnectCommands();
   BindOpenWizForm();
   FormCreate();
@@ -136,24 +130,7 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
 
 TGiffer::~TGiffer() = default;
 
-void TGiffer::BuildStatusBar() {
-  for (int Index = 0; Index < 3; ++Index) {
-    auto* Panel = new QLabel(this);
-    Panel->setObjectName(QStringLiteral("StatusPanel%1").arg(Index));
-    Panel->setFrameShape(QFrame::Panel);
-    Panel->setFrameShadow(QFrame::Sunken);
-    Panel->setMinimumWidth(0);
-    if (Index == 0) {
-      // Its width follows the window; it must not hold the window wide.
-      Panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-      Ui->StatusBar1->addWidget(Panel, 1);
-    } else {
-      Ui->StatusBar1->addWidget(Panel);
-    }
-    FPanels.push_back(Panel);
-  }
-  FPanels[1]->setMinimumWidth(100);
-
+void TGiffer::AddLinks() {
   auto AddLink = [this](const char* Name, const QString& Text, void (TGiffer::*Handler)()) {
     auto* Link = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(Text.toHtmlEscaped()), this);
     Link->setObjectName(QString::fromLatin1(Name));
@@ -271,8 +248,6 @@ std::vector<QAction*> TGiffer::ToolButtons() const {
 }
 
 QMenu* TGiffer::LastProjectsMenu() const { return Ui->Lastprojects1; }
-QLabel* TGiffer::StatusPanel(int Index) const { return FPanels.at(static_cast<size_t>(Index)); }
-QProgressBar* TGiffer::ProgressBar() const { return Ui->ProgressBar; }
 QMdiArea* TGiffer::MdiArea() const { return Ui->MdiArea; }
 
 QToolBar* TGiffer::ToolBar(int Index) const {
@@ -395,11 +370,11 @@ void TGiffer::resizeEvent(QResizeEvent* Event) {
   FormResize();
 }
 
-void TGiffer::FormResize() { FPanels[0]->setMaximumWidth(std::max(0, width() - 100)); }
+void TGiffer::FormResize() { FStatus->FollowWindowWidth(width()); }
 
 bool TGiffer::event(QEvent* Event) {
   if (Event->type() == QEvent::StatusTip) {
-    DisplayHint(static_cast<QStatusTipEvent*>(Event)->tip());
+    FStatus->ShowMessage(static_cast<QStatusTipEvent*>(Event)->tip());
     return true;
   }
   return QMainWindow::event(Event);
@@ -447,48 +422,6 @@ void TGiffer::UpdatePasteEnabled() {
   SetOn("Paste1", On);
 }
 
-void TGiffer::ShowPaintStatus(int FrameIndex, int FrameCount) {
-  FPanels[1]->setText(QString::fromStdString(FramePaintText(FrameIndex, FrameCount)));
-  Ui->StatusBar1->repaint();
-}
-
-void TGiffer::ShowProgress(base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
-                           const std::string& Msg) {
-  if (!FCommandProgress) PaintProgress(Stage, PercentDone, Msg);
-}
-
-TGiffer::TCommandProgress::TCommandProgress(TGiffer& Main, std::string Message, int Steps)
-    : FMain(Main), FMessage(std::move(Message)), FSteps(Steps) {
-  FMain.PaintProgress(base::psStarting, 0, FMessage);
-  FMain.FCommandProgress = this;
-}
-
-TGiffer::TCommandProgress::~TCommandProgress() {
-  FMain.FCommandProgress = nullptr;
-  FMain.PaintProgress(base::psEnding, 100, FMessage);
-}
-
-void TGiffer::TCommandProgress::Step() {
-  FDone = std::min(FDone + 1, FSteps);
-  FMain.PaintProgress(base::psRunning, base::PercentOf(FDone, FSteps), FMessage);
-}
-
-void TGiffer::PaintProgress(base::TProgressStage Stage, uint8_t PercentDone, const std::string& Msg) {
-  if (!FProgressPacer.Show(Stage, PercentDone, Msg)) return;
-  if (Stage == base::psEnding) {
-    Ui->ProgressBar->setValue(0);
-    FPanels[0]->clear();
-    return;
-  }
-  // The text first: the bar may repaint as soon as its value changes.
-  FPanels[0]->setText(QString::fromStdString(Msg));
-  Ui->ProgressBar->setValue(PercentDone);
-  Ui->ProgressBar->repaint();
-  Ui->StatusBar1->repaint();
-}
-
-void TGiffer::DisplayHint(const QString& Hint) { FPanels[0]->setText(Hint); }
-
 void TGiffer::GifWarning(base::TObject*, gif::TGIFSeverity Severity, const std::string& Message) {
   if (Severity != gif::sevError) return;
   const std::string Text = "GIF Message:\rSeverity: Error\rMessage:  " + Message;
@@ -500,9 +433,9 @@ void TGiffer::BindProjectEvents() {
   FGifImage->OnGIFWarning = [this](base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message) {
     GifWarning(Sender, Severity, Message);
   };
-  FGifImage->OnProgress = [this](base::TObject* Sender, base::TProgressStage Stage, uint8_t PercentDone,
-                                 bool RedrawNow, const base::TRect& R, const std::string& Msg) {
-    ShowProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+  FGifImage->OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool,
+                                 const base::TRect&, const std::string& Msg) {
+    FStatus->ShowProgress(Stage, PercentDone, Msg);
   };
   FGifImage->SetBackdropColor(graphics::clWindow);
 }

@@ -1,6 +1,6 @@
 // TGiffer: the main window, an MDI frame. It owns the project image, routes every menu
-// item and tool button, keeps the command and drawing-tool state, the status texts and
-// the window layout, and runs the show and close sequences.
+// item and tool button, keeps the command and drawing-tool state, the status bar
+// (TStatusBar) and the window layout, and runs the show and close sequences.
 #pragma once
 
 #include <QMainWindow>
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/ProgressPacer.h"
 #include "editor/RecentProjects.h"
 #include "editor/forms/HelpDlg.h"
 #include "editor/Settings.h"
 #include "editor/StartupForms.h"
+#include "editor/StatusBar.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Events.h"
 
@@ -99,9 +99,6 @@ QSize ZoomPanel(QSize Panel, QSize Real, TZoomStep Step);
 // dots at DpiX x DpiY: one pixel per 1/72 inch, centred, halves rounded to even.
 base::TRect PrintRect(int Width, int Height, double DpiX, double DpiY, int PageWidth, int PageHeight);
 
-// " Frame 3 of 7" for index 2; empty for a negative index.
-std::string FramePaintText(int FrameIndex, int FrameCount);
-
 inline constexpr const char* MainCaption = "Veltrane Animora Pro";
 
 class TGiffer : public QMainWindow {
@@ -158,8 +155,10 @@ class TGiffer : public QMainWindow {
   static bool CommandOn(const QAction* Action);
   std::vector<QAction*> ToolButtons() const;
   QMenu* LastProjectsMenu() const;
-  QLabel* StatusPanel(int Index) const;
-  QProgressBar* ProgressBar() const;
+  // The status bar, which every command and the preview report to.
+  TStatusBar& Status() const { return *FStatus; }
+  QLabel* StatusPanel(int Index) const { return FStatus->Panel(Index); }
+  QProgressBar* ProgressBar() const { return FStatus->ProgressBar(); }
   QMdiArea* MdiArea() const;
   QToolBar* ToolBar(int Index) const;  // 1, 3 or 4
 
@@ -167,32 +166,6 @@ class TGiffer : public QMainWindow {
   void EnableEditTools(bool On);
   void EnableFrameTools(bool On);
   void UpdatePasteEnabled();
-  void ShowPaintStatus(int FrameIndex, int FrameCount);
-  // The library's reports; not shown while a command shows its own progress.
-  void ShowProgress(base::TObject* Sender, base::TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
-                    const base::TRect& R, const std::string& Msg);
-
-  // Whether a command of the editor's own shows its progress on the status bar.
-  bool CommandProgressShown() const { return FCommandProgress != nullptr; }
-  // A long command of the editor's own on the bar as one operation of Steps steps under
-  // Message, from its start to its end; the library's reports of the operations inside it
-  // are not shown meanwhile, so the bar only rises.
-  class TCommandProgress {
-   public:
-    TCommandProgress(TGiffer& Main, std::string Message, int Steps);
-    ~TCommandProgress();
-    TCommandProgress(const TCommandProgress&) = delete;
-    TCommandProgress& operator=(const TCommandProgress&) = delete;
-    // One more step done.
-    void Step();
-
-   private:
-    TGiffer& FMain;
-    const std::string FMessage;
-    const int FSteps;
-    int FDone = 0;
-  };
-  void DisplayHint(const QString& Hint);
   void GifWarning(base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message);
   void BindProjectEvents();
   void ReleaseToolButtons();
@@ -286,7 +259,7 @@ class TGiffer : public QMainWindow {
   // False when the window is to stay open.
   bool FormClose();
   void FormResize();
-  void BuildStatusBar();
+  void AddLinks();
   void ConnectCommands();
   // The start chooser's buttons run the main window's commands.
   void BindOpenWizForm();
@@ -319,8 +292,6 @@ class TGiffer : public QMainWindow {
   // failure leaves no project.
   void NewBlankProject(int Count, int Width, int Height, const QString& Caption,
                        const std::function<void()>& FrameAdded = {});
-  // The bar and panel 0 as paced by FProgressPacer.
-  void PaintProgress(base::TProgressStage Stage, uint8_t PercentDone, const std::string& Msg);
   // The AVI file converted into a GIF beside it; empty when the user keeps an old GIF.
   std::string ConvertAvi(const std::string& FileName);
   // The save dialog, starting at FileName, for the project's new name; false on Cancel.
@@ -365,9 +336,7 @@ class TGiffer : public QMainWindow {
   QMdiSubWindow* FPreviewWindow = nullptr;
   std::vector<QAction*> FWindowItems;
   bool FShown = false;
-  std::vector<QLabel*> FPanels;
-  TProgressPacer FProgressPacer;
-  TCommandProgress* FCommandProgress = nullptr;
+  std::unique_ptr<TStatusBar> FStatus;
   // After the preview, as the program starts its forms.
   std::unique_ptr<TStartupForms> FForms;
 };

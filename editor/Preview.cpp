@@ -4,11 +4,9 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
@@ -116,16 +114,16 @@ void TGifPreview::BindCopyEvents() {
   auto PaintStatus = [this](base::TObject* Sender) {
     auto* Painter = dynamic_cast<gif::TGIFPainter*>(Sender);
     if (!Painter || !FCopy) return;
-    FMain.ShowPaintStatus(Painter->ActiveFrame(), FCopy->Frames().Count());
+    FMain.Status().ShowFrame(Painter->ActiveFrame(), FCopy->Frames().Count());
   };
   FCopy->OnFramePaint = PaintStatus;
   FCopy->OnAfterFramePaint = [this, PaintStatus](base::TObject* Sender) {
     PaintStatus(Sender);
     Ui->PreviewImage->Invalidate();
   };
-  FCopy->OnProgress = [this](base::TObject* Sender, base::TProgressStage Stage, uint8_t PercentDone, bool RedrawNow,
-                             const base::TRect& R, const std::string& Msg) {
-    FMain.ShowProgress(Sender, Stage, PercentDone, RedrawNow, R, Msg);
+  FCopy->OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
+                             const std::string& Msg) {
+    FMain.Status().ShowProgress(Stage, PercentDone, Msg);
   };
 }
 
@@ -204,13 +202,7 @@ void TGifPreview::ShowCurrentFrame() {
   if (!Ui->StopGif->isEnabled()) return;
   // The list names the frame shown, whoever moved the index.
   Ui->FrameList->setCurrentIndex(FFrameIndexValue);
-  // A command's progress keeps the status bar until the command ends.
-  const bool Report = !FMain.CommandProgressShown();
-  QLabel* Panel0 = FMain.StatusPanel(0);
-  if (Report) {
-    Panel0->setText(QStringLiteral("Redering"));
-    Panel0->repaint();
-  }
+  FMain.Status().ShowRendering();
   graphics::TBitmap* Bitmap = nullptr;
   if (FCopy && FFrameIndexValue < FCopy->Frames().Count())
     Bitmap = FCopy->Frames().SubImages(FFrameIndexValue)->GetBitmap();
@@ -222,11 +214,8 @@ void TGifPreview::ShowCurrentFrame() {
     SizeCanvas(*Ui->FrameImage, 0, 0);
   }
   Ui->FrameImage->Invalidate();
-  if (Report) {
-    Panel0->setText(QStringLiteral("Ready"));
-    FMain.ProgressBar()->setValue(0);
-  }
-  FMain.ShowPaintStatus(Count > 0 ? FFrameIndexValue : -1, Count);
+  FMain.Status().ShowRendered();
+  FMain.Status().ShowFrame(Count > 0 ? FFrameIndexValue : -1, Count);
 }
 
 void TGifPreview::FillFrameList() {
@@ -247,7 +236,7 @@ void TGifPreview::ShowNoProject() {
   SizeCanvas(*Ui->FrameImage, 0, 0);
   Ui->FrameImage->Invalidate();
   Ui->FrameList->clear();
-  FMain.ShowPaintStatus(-1, 0);
+  FMain.Status().ShowFrame(-1, 0);
 }
 
 void TGifPreview::RunGifClick() {

@@ -1,7 +1,5 @@
 // The Wizard menu's GIF wizard: each run makes a new wizard over the full view made at
 // start-up; the wizard builds its animation through NewWizardProject.
-#include <QLabel>
-
 #include "editor/Main.h"
 #include "editor/Preview.h"
 #include "editor/forms/WizardMain.h"
@@ -21,11 +19,10 @@ void TGiffer::GIFWizard1Click() {
 
 void TGiffer::NewWizardProject(int Count, int Width, int Height, const std::function<void()>& FrameAdded) {
   ResetProject();
-  FPanels[1]->setText(QStringLiteral("Creating GIF"));
-  FPanels[1]->repaint();
+  FStatus->PaintActivity(QStringLiteral("Creating GIF"));
   FFileNameValue.clear();
   EnableFrameTools(true);
-  FPanels[1]->clear();
+  FStatus->ClearFrame();
   NewBlankProject(Count, Width, Height, QStringLiteral("Veltrane Animora: New Gif"), FrameAdded);
   FPreview->PreviewImage()->hide();
   EnableFrameTools(true);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
-#include <QLabel>
 #include <QRadioButton>
 #include <chrono>
 #include <cstdint>
@@ -351,13 +350,13 @@ void TGIFWizardForm::BuildAnimation() {
   QWidget* Page = nullptr;
   for (QWidget* Each : {Ui->Panel3, Ui->Panel4, Ui->Panel5, Ui->Panel6, Ui->Panel7, Ui->Panel8, Ui->Panel9})
     if (!Each->isHidden()) Page = Each;
-  QLabel* Status = FMain.StatusPanel(1);
-  const QString OldStatus = Status->text();
+  TStatusBar& Status = FMain.Status();
+  const QString OldStatus = Status.Activity();
   auto Restore = [&] {
     Ui->NextButton->setEnabled(true);
     Ui->CancelButton->setEnabled(true);
     Ui->BackButton->setEnabled(true);
-    Status->setText(OldStatus);
+    Status.SetActivity(OldStatus);
     // What was shown when the build began; with "None" that is the effect page.
     (Page ? Page : static_cast<QWidget*>(Ui->Panel5))->show();
   };
@@ -366,8 +365,7 @@ void TGIFWizardForm::BuildAnimation() {
     Button->repaint();
   }
   std::optional<ui::THourGlass> Busy(std::in_place);
-  Status->setText("Creating GIF");
-  Status->repaint();
+  Status.PaintActivity(QStringLiteral("Creating GIF"));
 
   graphics::TBitmap Background;
   bool HasBackground = false;
@@ -379,8 +377,8 @@ void TGIFWizardForm::BuildAnimation() {
   const int Delay = WizardDelay(ReadInteger(*Ui->EditN1).value_or(0));
   try {
     // Each frame is made, given the background when there is one, and drawn.
-    std::optional<TGiffer::TCommandProgress> Progress(std::in_place, FMain, "Creating GIF",
-                                                      Count * (HasBackground ? 3 : 2));
+    std::optional<TStatusBar::TCommandProgress> Progress(std::in_place, Status, "Creating GIF",
+                                                         Count * (HasBackground ? 3 : 2));
     const auto Step = [&Progress] { Progress->Step(); };
     FMain.NewWizardProject(Count, Width, Height, Step);
     gif::TGIFImage& Project = *FMain.FGif();
@@ -416,7 +414,7 @@ void TGIFWizardForm::BuildAnimation() {
     Preview.Rebind();
     Progress.reset();
     Busy.reset();
-    Status->setText("Ready");
+    Status.SetActivity(QStringLiteral("Ready"));
     FBuilt = true;
     accept();
     Preview.ShowCurrentFrame();

@@ -307,13 +307,13 @@ TEST_F(MainWindowTest, WithoutSettingsTheDefaultLayoutIsUsed) {
 
 TEST_F(MainWindowTest, ProgressAndHintsGoToPanelZero) {
   editor::TGiffer& Giffer = Shown();
-  Giffer.ShowProgress(nullptr, base::psStarting, 0, false, {}, "Loading...");
+  Giffer.Status().ShowProgress(base::psStarting, 0, "Loading...");
   // A change is shown once the pause between paints has passed.
   std::this_thread::sleep_for(editor::TProgressPacer::Interval);
-  Giffer.ShowProgress(nullptr, base::psRunning, 40, false, {}, "Loading...");
+  Giffer.Status().ShowProgress(base::psRunning, 40, "Loading...");
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "Loading...");
   EXPECT_EQ(Giffer.ProgressBar()->value(), 40);
-  Giffer.ShowProgress(nullptr, base::psEnding, 100, false, {}, "Loading...");
+  Giffer.Status().ShowProgress(base::psEnding, 100, "Loading...");
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "");
   EXPECT_EQ(Giffer.ProgressBar()->value(), 0);
 
@@ -337,29 +337,29 @@ TEST_F(MainWindowTest, ProgressIsPaintedWhenItChangesAndAtItsStartAndEnd) {
   editor::TGiffer& Giffer = Shown();
   TPaintCounter Paints;
   Giffer.ProgressBar()->installEventFilter(&Paints);
-  Giffer.ShowProgress(nullptr, base::psStarting, 0, false, {}, "Copying...");
+  Giffer.Status().ShowProgress(base::psStarting, 0, "Copying...");
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "Copying...");
   std::this_thread::sleep_for(editor::TProgressPacer::Interval);
-  Giffer.ShowProgress(nullptr, base::psRunning, 50, false, {}, "Copying...");
+  Giffer.Status().ShowProgress(base::psRunning, 50, "Copying...");
   EXPECT_EQ(Giffer.ProgressBar()->value(), 50);
   const int Shown = Paints.Count;
   EXPECT_GT(Shown, 0);
   // Reports of what is shown already paint nothing, however many there are.
-  for (int Step = 0; Step < 1000; ++Step) Giffer.ShowProgress(nullptr, base::psRunning, 50, false, {}, "Copying...");
+  for (int Step = 0; Step < 1000; ++Step) Giffer.Status().ShowProgress(base::psRunning, 50, "Copying...");
   EXPECT_EQ(Paints.Count, Shown);
-  Giffer.ShowProgress(nullptr, base::psEnding, 100, false, {}, "Copying...");
+  Giffer.Status().ShowProgress(base::psEnding, 100, "Copying...");
   EXPECT_GT(Paints.Count, Shown);
   EXPECT_EQ(Giffer.ProgressBar()->value(), 0);
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "");
   // The next operation starts on show at once.
-  Giffer.ShowProgress(nullptr, base::psStarting, 0, false, {}, "Converting...");
+  Giffer.Status().ShowProgress(base::psStarting, 0, "Converting...");
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "Converting...");
 }
 
 TEST_F(MainWindowTest, ALoadReportsItsProgressAndEndsWithAnEmptyPanel) {
   maintest::WriteGIF(InStart("clip.gif"), 40, 30);
   editor::TGiffer& Giffer = Shown();
-  Giffer.ShowPaintStatus(1, 2);
+  Giffer.Status().ShowFrame(1, 2);
   Giffer.LoadProject(InStart("clip.gif"));
   // The first frame is shown after the panels were cleared.
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "Ready");
@@ -381,9 +381,9 @@ TEST(FramePaintText, NumbersFramesFromOne) {
 
 TEST_F(MainWindowTest, PaintStatusGoesToPanelOne) {
   editor::TGiffer& Giffer = Shown();
-  Giffer.ShowPaintStatus(2, 7);
+  Giffer.Status().ShowFrame(2, 7);
   EXPECT_EQ(Giffer.StatusPanel(1)->text(), " Frame 3 of 7");
-  Giffer.ShowPaintStatus(-1, 7);
+  Giffer.Status().ShowFrame(-1, 7);
   EXPECT_EQ(Giffer.StatusPanel(1)->text(), "");
 }
 
@@ -617,7 +617,7 @@ TEST_F(MainWindowTest, ThePreviewShowsItsFrameWheneverItBecomesTheActiveChild) {
   Giffer.Action("Help2")->trigger();
   ASSERT_NE(Giffer.MdiArea()->activeSubWindow(), PreviewWindow(Giffer));
   Giffer.Preview()->SetFrameIndex(5);
-  Giffer.ShowPaintStatus(-1, 0);
+  Giffer.Status().ShowFrame(-1, 0);
   Giffer.MdiArea()->setActiveSubWindow(PreviewWindow(Giffer));
   EXPECT_EQ(Giffer.Preview()->FFrameIndex(), 1);
   EXPECT_EQ(Giffer.StatusPanel(1)->text(), " Frame 2 of 2");
