@@ -16,6 +16,7 @@
 #include "install/zip/VolumeLabels.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -51,17 +52,12 @@ std::vector<uint8_t> Numbers(int N) {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Pattern[] = "/tmp/zipsupportXXXXXX";
-    Root = ::mkdtemp(Pattern);
-    Root += '/';
-  }
-  void TearDown() override { fs::remove_all(Root); }
   void Touch(const std::string& Name) {
     fs::create_directories(fs::path(Root + Name).parent_path());
     std::ofstream(Root + Name) << Name;
   }
-  std::string Root;
+  const testsupport::TTempFolder Temp{"zipsupport"};
+  const std::string Root = Temp.Path().string() + '/';
 };
 
 TEST(BufferStream, ByteReadsAreServedFromTheBuffer) {

@@ -4,24 +4,20 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/base/InterruptSupport.h"
-#include "tests/zip/ShellRun.h"
+#include "tests/support/Files.h"
+#include "tests/support/Shell.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using interrupttest::FilesBelow;
-using ziptest::Shell;
-
-std::string Contents(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
+using testsupport::Shell;
 
 class ZipToolWrite : public ::testing::Test {
  protected:
@@ -56,7 +52,7 @@ ziptest::TTempFolder* ZipToolWrite::Inputs = nullptr;
 
 TEST_F(ZipToolWrite, AFailedWriteNamesTheFileAndTheReason) {
   // Files may not grow past 50 KB, as on a full file system.
-  const ziptest::TRun Made = Shell("cd " + Work("full") + " && (trap '' XFSZ; ulimit -f 100; timeout 30 " + ZIPTOOL_PATH +
+  const testsupport::TRun Made = Shell("cd " + Work("full") + " && (trap '' XFSZ; ulimit -f 100; timeout 30 " + ZIPTOOL_PATH +
                                    " create out.zip big.bin) 2>&1");
   EXPECT_EQ(Made.Status, 1);
   EXPECT_EQ(Made.Out, "ziptool: out.zip: Cannot write file \"out.zip\". File too large\n");
@@ -95,7 +91,7 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
       if (Update) {
         ASSERT_EQ(Shell("cd " + Folder + " && " + ZIPTOOL_PATH + " create old.zip a.txt >/dev/null 2>&1").Status, 0);
       }
-      const std::string Before = Update ? Contents(Folder + "/old.zip") : "";
+      const std::string Before = Update ? ReadText(Folder + "/old.zip") : "";
 
       std::vector<std::string> Command = {ZIPTOOL_PATH};
       Command.insert(Command.end(), C.Arguments.begin(), C.Arguments.end());
@@ -105,7 +101,7 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
       EXPECT_TRUE(WIFSIGNALED(Ending.Status) && WTERMSIG(Ending.Status) == Signal) << Name << " status " << Ending.Status;
       EXPECT_EQ(FilesBelow(Folder), C.Left) << Name;
       if (Update) {
-        EXPECT_EQ(Contents(Folder + "/old.zip"), Before);
+        EXPECT_EQ(ReadText(Folder + "/old.zip"), Before);
       }
     }
   }
