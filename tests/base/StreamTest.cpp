@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -16,6 +15,8 @@
 #include "platform/base/Stream.h"
 #include "platform/base/TempFiles.h"
 #include "tests/base/FileSizeLimit.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -24,18 +25,10 @@ namespace {
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Pattern[] = "/tmp/animora-stream-XXXXXX";
-    Dir = mkdtemp(Pattern);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
   std::string Path(const char* Name) const { return (Dir / Name).string(); }
-  std::string Contents(const std::string& Name) const {
-    std::ifstream In(Name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
-  }
   size_t EntryCount() const { return std::distance(fs::directory_iterator(Dir), fs::directory_iterator()); }
-  fs::path Dir;
+  const testsupport::TTempFolder Temp{"animora-stream-"};
+  const fs::path Dir = Temp.Path();
 };
 
 }  // namespace
@@ -63,7 +56,7 @@ TEST(MemoryStream, ReadWriteSeekAndCheckedReads) {
 TEST_F(FileTest, AtomicSaveReplacesTheTargetOnlyOnSuccess) {
   const std::string Target = Path("out.bin");
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("old", 3); });
-  ASSERT_EQ(Contents(Target), "old");
+  ASSERT_EQ(testsupport::ReadText(Target), "old");
   chmod(Target.c_str(), 0640);
 
   EXPECT_THROW(WriteFileAtomically(Target, [](TStream& S) {
@@ -71,11 +64,11 @@ TEST_F(FileTest, AtomicSaveReplacesTheTargetOnlyOnSuccess) {
                  throw EWriteError("Stream write error");
                }),
                EWriteError);
-  EXPECT_EQ(Contents(Target), "old");
+  EXPECT_EQ(testsupport::ReadText(Target), "old");
   EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
 
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("new", 3); });
-  EXPECT_EQ(Contents(Target), "new");
+  EXPECT_EQ(testsupport::ReadText(Target), "new");
   struct stat Info {};
   stat(Target.c_str(), &Info);
   EXPECT_EQ(Info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
@@ -157,7 +150,7 @@ TEST_F(FileTest, TemporaryFilesCarryTheProgramsName) {
 TEST_F(FileTest, TheLongestNameAFolderTakesSavesAtomically) {
   const std::string Target = Path(std::string(NAME_MAX, 'n').c_str());
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("long", 4); });
-  EXPECT_EQ(Contents(Target), "long");
+  EXPECT_EQ(testsupport::ReadText(Target), "long");
   EXPECT_EQ(EntryCount(), 1u);
 }
 

@@ -9,6 +9,7 @@
 #include "EncoderTestSupport.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/Files.h"
 
 using namespace enctest;
 using namespace gif;
@@ -376,10 +377,6 @@ class SaveToFile : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(Folder); }
 
-  static Bytes ReadFile(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(In), {});
-  }
   size_t FilesInFolder() const {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Folder), {}));
   }
@@ -393,7 +390,7 @@ TEST_F(SaveToFile, WritesTheStreamAndReplacesTheOldFile) {
   MakeLocalImage(Image);
   { std::ofstream(Target) << "old contents"; }
   Image.SaveToFile(Target);
-  EXPECT_EQ(ReadFile(Target), Saved(Image));
+  EXPECT_EQ(testsupport::LoadFile(Target), Saved(Image));
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
@@ -419,7 +416,7 @@ TEST_F(SaveToFile, AFailedSaveLeavesTheOldFileAsItWas) {
     } catch (const std::exception& E) {
       EXPECT_STREQ(E.what(), Case.Message);
     }
-    const Bytes Old = ReadFile(Target);
+    const Bytes Old = testsupport::LoadFile(Target);
     EXPECT_EQ(std::string(Old.begin(), Old.end()), "old contents");
     EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left";
   }

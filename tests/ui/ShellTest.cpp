@@ -9,15 +9,13 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Shell.h"
+#include "tests/support/Files.h"
 
 using namespace ui;
 
 namespace {
 
-std::string FileText(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
 
 std::string Line(const std::string& Text, const std::string& Key) {
   const size_t At = Text.find("\n" + Key + "=");
@@ -64,7 +62,7 @@ TEST(Shell, ATakenNameIsNumbered) {
   for (const std::string& Name : Names) {
     const std::string Path = WriteDesktopEntry(Folder, AnimoraLink("/opt/A"));
     EXPECT_EQ(Path, Folder + "/" + Name);
-    EXPECT_EQ(FileText(Path), DesktopEntryText(AnimoraLink("/opt/A")));
+    EXPECT_EQ(ReadText(Path), DesktopEntryText(AnimoraLink("/opt/A")));
     struct stat Info {};
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_TRUE(Info.st_mode & S_IXUSR);
@@ -83,8 +81,8 @@ TEST(Shell, StartProgramRunsInTheWorkingFolder) {
   const std::string Marker = Dir.path().toStdString() + "/started";
   ASSERT_TRUE(Shell->StartProgram("/bin/sh", {"-c", "pwd > started"}, Dir.path().toStdString()));
   // The detached program finishes on its own; wait for its file without a time limit.
-  while (!std::filesystem::exists(Marker) || FileText(Marker).empty()) std::this_thread::yield();
-  EXPECT_EQ(FileText(Marker), std::filesystem::canonical(Dir.path().toStdString()).string() + "\n");
+  while (!std::filesystem::exists(Marker) || ReadText(Marker).empty()) std::this_thread::yield();
+  EXPECT_EQ(ReadText(Marker), std::filesystem::canonical(Dir.path().toStdString()).string() + "\n");
 }
 
 TEST(Shell, StartingAProgramThatDoesNotExistFails) {
