@@ -3,15 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -190,16 +186,9 @@ inline std::filesystem::path CutAfterFirstFrame(const std::filesystem::path& Vid
 
 // Every frame of a video as ffmpeg decodes it: bgr24 rows, top row first.
 inline Bytes DecodeWithFFmpeg(const std::filesystem::path& Video) {
-  return [&] {
-    Bytes Out;
-    FILE* Pipe = popen(("ffmpeg -v error -i '" + Video.string() + "' -f rawvideo -pix_fmt bgr24 -").c_str(), "r");
-    if (!Pipe) return Out;
-    uint8_t Buffer[4096];
-    size_t Got;
-    while ((Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Out.insert(Out.end(), Buffer, Buffer + Got);
-    pclose(Pipe);
-    return Out;
-  }();
+  const std::string Out =
+      testsupport::Shell("ffmpeg -v error -i '" + Video.string() + "' -f rawvideo -pix_fmt bgr24 -").Out;
+  return Bytes(Out.begin(), Out.end());
 }
 
 }  // namespace avitest
