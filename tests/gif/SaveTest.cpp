@@ -10,6 +10,7 @@
 #include "gif/GIFImage.h"
 #include "platform/base/Exceptions.h"
 #include "tests/support/Files.h"
+#include "tests/support/FullStream.h"
 
 using namespace enctest;
 using namespace gif;
@@ -148,18 +149,7 @@ class TUnwritableExtension : public TGIFExtension {
   void WriteBody(base::TStream&) override { throw base::EWriteError("Stream write error"); }
 };
 
-// A stream that takes Limit bytes and then no more, as a full disk does.
-class TFullStream : public base::TMemoryStream {
- public:
-  explicit TFullStream(int64_t ALimit) : Limit(ALimit) {}
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    const int64_t Room = std::max<int64_t>(0, Limit - Size());
-    return base::TMemoryStream::Write(Buffer, std::min(Count, Room));
-  }
-
- private:
-  int64_t Limit;
-};
+using testsupport::TFullStream;
 
 }  // namespace
 

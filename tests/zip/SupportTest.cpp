@@ -16,6 +16,7 @@
 #include "install/zip/VolumeLabels.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/FullStream.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -34,15 +35,7 @@ class TCountingStream : public base::TMemoryStream {
   int Reads = 0;
 };
 
-// Takes at most Limit bytes in all.
-class TFullStream : public base::TMemoryStream {
- public:
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    const int64_t N = std::min<int64_t>(Count, Limit - Size());
-    return TMemoryStream::Write(Buffer, std::max<int64_t>(N, 0));
-  }
-  int64_t Limit = 10;
-};
+using testsupport::TFullStream;
 
 std::vector<uint8_t> Numbers(int N) {
   std::vector<uint8_t> Bytes(static_cast<size_t>(N));
@@ -141,7 +134,7 @@ TEST(BufferStream, LargeWritesAndSizeCountTheBufferedBytes) {
 }
 
 TEST(BufferStream, ShortWriteRaises) {
-  TFullStream Under;
+  TFullStream Under(10);
   zip::TS_BufferStream S(Under);
   const std::vector<uint8_t> Data = Numbers(100);
   S.WriteBuffer(Data.data(), 100);
