@@ -30,6 +30,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/Shell.h"
 #include "tests/install/ArchiveFixture.h"
+#include "tests/support/DesktopEntry.h"
 #include "tests/support/Files.h"
 #include "tests/ui/ScriptedDialogs.h"
 
@@ -65,12 +66,7 @@ class TTestShell : public ui::TShell {
 
 using testsupport::ReadText;
 
-std::string EntryLine(const std::string& Text, const std::string& Key) {
-  const size_t At = Text.find("\n" + Key + "=");
-  if (At == std::string::npos) return "<none>";
-  const size_t Begin = At + Key.size() + 2;
-  return Text.substr(Begin, Text.find('\n', Begin) - Begin);
-}
+using testsupport::EntryLine;
 
 // Every file and folder below Root, not following links: kind, permission bits and, for
 // files, size and CRC.
