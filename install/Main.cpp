@@ -9,11 +9,11 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "editor/Settings.h"
 #include "install/Gradient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FontFaces.h"
+#include "platform/ui/OptionNames.h"
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/Shell.h"
 #include "ui_Main.h"
@@ -234,10 +234,8 @@ bool TForm1::Unpack(const std::string& Folder) {
 }
 
 void TForm1::WriteFirstSettings() {
-  using namespace editor::option;
-  FSettings.WriteInteger(ui::OptionSection, TB1Width.Name, 382);
-  FSettings.WriteInteger(ui::OptionSection, TB2Width.Name, 240);
-  FSettings.WriteInteger(ui::OptionSection, TB3Width.Name, 158);
+  for (const ui::TIntegerSetting& Width : {ui::option::TB1Width, ui::option::TB2Width, ui::option::TB3Width})
+    FSettings.WriteInteger(ui::OptionSection, Width.Name, Width.Default);
   if (!FSettings.UpdateFile())
     ui::Dialogs().MessageBox("The settings could not be written to " + FSettings.FileName() + ".", Caption,
                              ui::mtError, ui::mbOK);

@@ -3,8 +3,11 @@
 #include <cstdio>
 
 #include "platform/graphics/ColorText.h"
+#include "platform/ui/OptionNames.h"
 
 namespace plexor {
+
+namespace option = ui::option;
 
 namespace {
 
@@ -18,19 +21,21 @@ int InRange(const ui::TSettingsStore& Store, const char* Ident, int Default, int
 TColorOptions ReadColorOptions(const ui::TSettingsStore& Store) {
   TColorOptions Options;
   const TColorOptions Defaults;
-  const std::string Text = Store.ReadString(ui::OptionSection, "DefaultTransparent", ColorText(Defaults.DefaultTransparent));
+  const std::string Text =
+      Store.ReadString(ui::OptionSection, option::DefaultTransparent.Name, ColorText(Defaults.DefaultTransparent));
   Options.DefaultTransparent = graphics::StringToColor(Text).value_or(Defaults.DefaultTransparent);
-  Options.DefaultReduction = InRange(Store, "DefaultReduction", Defaults.DefaultReduction, 0, ReductionCount - 1);
-  Options.Quantize = InRange(Store, "Quantize", Defaults.Quantize, MinQuantize, MaxQuantize);
-  Options.Dither = InRange(Store, "Dither", Defaults.Dither, 0, DitherCount - 1);
+  Options.DefaultReduction =
+      InRange(Store, option::DefaultReduction.Name, Defaults.DefaultReduction, 0, ReductionCount - 1);
+  Options.Quantize = InRange(Store, option::Quantize.Name, Defaults.Quantize, MinQuantize, MaxQuantize);
+  Options.Dither = InRange(Store, option::Dither.Name, Defaults.Dither, 0, DitherCount - 1);
   return Options;
 }
 
 void WriteColorOptions(ui::TSettingsStore& Store, const TColorOptions& Options) {
-  Store.WriteString(ui::OptionSection, "DefaultTransparent", ColorText(Options.DefaultTransparent));
-  Store.WriteInteger(ui::OptionSection, "DefaultReduction", Options.DefaultReduction);
-  Store.WriteInteger(ui::OptionSection, "Quantize", Options.Quantize);
-  Store.WriteInteger(ui::OptionSection, "Dither", Options.Dither);
+  Store.WriteString(ui::OptionSection, option::DefaultTransparent.Name, ColorText(Options.DefaultTransparent));
+  Store.WriteInteger(ui::OptionSection, option::DefaultReduction.Name, Options.DefaultReduction);
+  Store.WriteInteger(ui::OptionSection, option::Quantize.Name, Options.Quantize);
+  Store.WriteInteger(ui::OptionSection, option::Dither.Name, Options.Dither);
   Store.UpdateFile();
 }
 

@@ -3,20 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/avi/AVIFormat.h"
 #include "platform/gdi/DIB.h"
+#include "tests/support/Files.h"
+#include "tests/support/Shell.h"
 
 namespace avitest {
 
@@ -140,14 +138,8 @@ inline std::filesystem::path TempDir(const std::string& Name) {
   return Dir;
 }
 
-inline void SaveFile(const std::filesystem::path& Path, const Bytes& Data) {
-  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()), static_cast<std::streamsize>(Data.size()));
-}
-
-inline Bytes LoadFile(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-}
+using testsupport::LoadFile;
+using testsupport::SaveFile;
 
 // A file of tests/data/avi.
 inline std::filesystem::path TestData(const std::string& Name) {
@@ -158,14 +150,9 @@ inline std::filesystem::path TestData(const std::string& Name) {
 
 // Standard output of a shell command, and its exit status.
 inline std::string RunCommand(const std::string& Command, int* Status = nullptr) {
-  std::string Out;
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (!Pipe) return Out;
-  char Buffer[512];
-  while (std::fgets(Buffer, sizeof Buffer, Pipe)) Out += Buffer;
-  const int Result = pclose(Pipe);
-  if (Status) *Status = WIFEXITED(Result) ? WEXITSTATUS(Result) : -1;
-  return Out;
+  testsupport::TRun Run = testsupport::Shell(Command);
+  if (Status) *Status = Run.Status;
+  return std::move(Run.Out);
 }
 
 // A test video of ffmpeg's: Frames frames of its test pattern in PixelFormat and Codec.
@@ -199,16 +186,9 @@ inline std::filesystem::path CutAfterFirstFrame(const std::filesystem::path& Vid
 
 // Every frame of a video as ffmpeg decodes it: bgr24 rows, top row first.
 inline Bytes DecodeWithFFmpeg(const std::filesystem::path& Video) {
-  return [&] {
-    Bytes Out;
-    FILE* Pipe = popen(("ffmpeg -v error -i '" + Video.string() + "' -f rawvideo -pix_fmt bgr24 -").c_str(), "r");
-    if (!Pipe) return Out;
-    uint8_t Buffer[4096];
-    size_t Got;
-    while ((Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Out.insert(Out.end(), Buffer, Buffer + Got);
-    pclose(Pipe);
-    return Out;
-  }();
+  const std::string Out =
+      testsupport::Shell("ffmpeg -v error -i '" + Video.string() + "' -f rawvideo -pix_fmt bgr24 -").Out;
+  return Bytes(Out.begin(), Out.end());
 }
 
 }  // namespace avitest

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -17,6 +16,8 @@
 #include "platform/base/Stream.h"
 #include "platform/base/TempFiles.h"
 #include "tests/base/FileSizeLimit.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 using namespace base;
 namespace fs = std::filesystem;
@@ -25,18 +26,10 @@ namespace {
 
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Pattern[] = "/tmp/animora-stream-XXXXXX";
-    Dir = mkdtemp(Pattern);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
   std::string Path(const char* Name) const { return (Dir / Name).string(); }
-  std::string Contents(const std::string& Name) const {
-    std::ifstream In(Name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
-  }
   size_t EntryCount() const { return std::distance(fs::directory_iterator(Dir), fs::directory_iterator()); }
-  fs::path Dir;
+  const testsupport::TTempFolder Temp{"animora-stream-"};
+  const fs::path Dir = Temp.Path();
 };
 
 }  // namespace
@@ -64,7 +57,7 @@ TEST(MemoryStream, ReadWriteSeekAndCheckedReads) {
 TEST_F(FileTest, AtomicSaveReplacesTheTargetOnlyOnSuccess) {
   const std::string Target = Path("out.bin");
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("old", 3); });
-  ASSERT_EQ(Contents(Target), "old");
+  ASSERT_EQ(testsupport::ReadText(Target), "old");
   chmod(Target.c_str(), 0640);
 
   EXPECT_THROW(WriteFileAtomically(Target, [](TStream& S) {
@@ -72,11 +65,11 @@ TEST_F(FileTest, AtomicSaveReplacesTheTargetOnlyOnSuccess) {
                  throw EWriteError("Stream write error");
                }),
                EWriteError);
-  EXPECT_EQ(Contents(Target), "old");
+  EXPECT_EQ(testsupport::ReadText(Target), "old");
   EXPECT_EQ(EntryCount(), 1u) << "the temporary file is removed";
 
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("new", 3); });
-  EXPECT_EQ(Contents(Target), "new");
+  EXPECT_EQ(testsupport::ReadText(Target), "new");
   struct stat Info {};
   stat(Target.c_str(), &Info);
   EXPECT_EQ(Info.st_mode & 0777, 0640u) << "the replaced file keeps its permissions";
@@ -158,7 +151,7 @@ TEST_F(FileTest, TemporaryFilesCarryTheProgramsName) {
 TEST_F(FileTest, TheLongestNameAFolderTakesSavesAtomically) {
   const std::string Target = Path(std::string(NAME_MAX, 'n').c_str());
   WriteFileAtomically(Target, [](TStream& S) { S.WriteBuffer("long", 4); });
-  EXPECT_EQ(Contents(Target), "long");
+  EXPECT_EQ(testsupport::ReadText(Target), "long");
   EXPECT_EQ(EntryCount(), 1u);
 }
 
@@ -204,7 +197,7 @@ TEST_F(FileTest, ASaveWritesOnlyARegularFileAndFollowsLinks) {
     EXPECT_EQ(After.st_mode, Before.st_mode) << "what the name is stays";
     EXPECT_EQ(After.st_ino, Before.st_ino);
     if (C.SavedIn) {
-      EXPECT_EQ(Contents(Path(C.SavedIn)), "new");
+      EXPECT_EQ(testsupport::ReadText(Path(C.SavedIn)), "new");
     }
     for (const auto& Entry : fs::recursive_directory_iterator(Dir))
       EXPECT_NE(Entry.path().extension(), ".tmp") << "left: " << Entry.path();
@@ -285,7 +278,7 @@ TEST_F(FileTest, ARenamedProgramStillFindsRoomForItsTemporaryNames) {
   program_invocation_short_name = Saved;
   EXPECT_LE(Owner.size(), 32u);
   EXPECT_EQ(Owner, std::string(Owner.size(), 'p'));
-  EXPECT_EQ(Contents(Target), "long");
+  EXPECT_EQ(testsupport::ReadText(Target), "long");
   EXPECT_EQ(TempNameFor(".", "abc", ".x.part"), ".abc.x.part");
   EXPECT_EQ(TempNameFor(".", std::string(300, 'a'), ".x.part").size(), size_t{NAME_MAX});
 }

@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "fuzz/GIFReadCheck.h"
 #include "fuzz/GIFSaveCheck.h"
+#include "tests/support/Files.h"
 
 TEST(GIFFuzzRegressions, EveryKeptInputIsHandledSoundly) {
   const char* Data = std::getenv("ANIMORA_TEST_DATA");
@@ -18,8 +17,7 @@ TEST(GIFFuzzRegressions, EveryKeptInputIsHandledSoundly) {
   int Replayed = 0;
   for (const auto& Entry : std::filesystem::directory_iterator(Folder)) {
     if (!Entry.is_regular_file()) continue;
-    std::ifstream File(Entry.path(), std::ios::binary);
-    const std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> Bytes = testsupport::LoadFile(Entry.path());
     EXPECT_EQ(fuzzcheck::CheckGIFRead(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
     EXPECT_EQ(fuzzcheck::CheckGIFSave(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
     ++Replayed;

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/base/Crc32.h"
+#include "tests/support/TempFolder.h"
 
 namespace giftest {
 
@@ -158,7 +160,6 @@ class PeerCorpus {
     static const PeerCorpus Corpus;
     return Corpus;
   }
-  ~PeerCorpus() { std::filesystem::remove_all(Folder); }
 
   // Sorted; the files the installed packages ship are named debian-N-NAME.
   std::vector<std::filesystem::path> Files;
@@ -169,12 +170,13 @@ class PeerCorpus {
 
  private:
   PeerCorpus() {
-    std::string Template = (std::filesystem::temp_directory_path() / "animora-peer-XXXXXX").string();
-    if (mkdtemp(Template.data()) == nullptr) {
+    try {
+      Temp = std::make_unique<testsupport::TTempFolder>("animora-peer-");
+    } catch (const std::runtime_error&) {
       Error = "cannot make a temporary folder";
       return;
     }
-    Folder = Template;
+    const std::filesystem::path& Folder = Temp->Path();
     const std::string Command = std::string("'") + PEER_CORPUS_SCRIPT + "' '" + Folder.string() + "'";
     if (std::system(Command.c_str()) != 0) Error = "make_peer_corpus.sh failed (its output names the command)";
     for (const auto& Entry : std::filesystem::directory_iterator(Folder))
@@ -182,7 +184,7 @@ class PeerCorpus {
     std::sort(Files.begin(), Files.end());
   }
 
-  std::filesystem::path Folder;
+  std::unique_ptr<testsupport::TTempFolder> Temp;
 };
 
 }  // namespace giftest

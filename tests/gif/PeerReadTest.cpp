@@ -3,9 +3,7 @@
 // what tools/gifinfo prints.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "GiflibPeer.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Crc32.h"
+#include "tests/support/Shell.h"
 
 using namespace gif;
 using giftest::GiflibImage;
@@ -28,12 +27,8 @@ const PeerCorpus& Corpus() {
 
 // Standard output of a command, and whether it exited with 0.
 std::pair<std::string, bool> RunCommand(const std::string& Command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> Pipe(popen(Command.c_str(), "r"), pclose);
-  std::string Output;
-  std::array<char, 4096> Buffer;
-  size_t Got;
-  while ((Got = fread(Buffer.data(), 1, Buffer.size(), Pipe.get())) > 0) Output.append(Buffer.data(), Got);
-  return {Output, pclose(Pipe.release()) == 0};
+  testsupport::TRun Run = testsupport::Shell(Command);
+  return {std::move(Run.Out), Run.Status == 0};
 }
 
 std::vector<std::string> LinesOf(const std::string& Text) {

@@ -3,57 +3,25 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "EncoderTestSupport.h"
 #include "GiflibPeer.h"
 #include "gif/GIFImage.h"
+#include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
 
 using namespace enctest;
 using namespace gif;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out, Err;
-};
-
-std::string ReadText(const std::filesystem::path& File) {
-  std::ifstream In(File, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
-// Runs a shell command; its standard error goes to a file beside ErrFile's name.
-TRun RunCommand(const std::string& Command, const std::filesystem::path& ErrFile) {
-  TRun Result;
-  FILE* Pipe = ::popen((Command + " 2>'" + ErrFile.string() + "'").c_str(), "r");
-  if (Pipe == nullptr) return Result;
-  char Buffer[4096];
-  for (size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Result.Out.append(Buffer, N);
-  const int Status = ::pclose(Pipe);
-  Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  Result.Err = ReadText(ErrFile);
-  return Result;
-}
+using testsupport::Shell;
+using testsupport::TRun;
 
 bool HaveTool(const char* Name) {
   return std::system((std::string("command -v ") + Name + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-class PeerFolder {
- public:
-  PeerFolder() {
-    std::string Template = (std::filesystem::temp_directory_path() / "animora-write-XXXXXX").string();
-    if (::mkdtemp(Template.data()) != nullptr) Path = Template;
-  }
-  ~PeerFolder() {
-    if (!Path.empty()) std::filesystem::remove_all(Path);
-  }
-  std::filesystem::path Path;
-};
 
 struct TCase {
   int GlobalCount;
@@ -238,7 +206,7 @@ std::string Field(const std::string& Line, const std::string& Name) {
 // frame from its pixels) read back through giflib.
 void CheckWithGifsicle(const std::filesystem::path& File, const std::filesystem::path& Folder, TGIFImage& Image) {
   SCOPED_TRACE("gifsicle");
-  const TRun Info = RunCommand("gifsicle --info '" + File.string() + "'", Folder / "gifsicle.err");
+  const TRun Info = Shell("gifsicle --info '" + File.string() + "'", Folder / "gifsicle.err");
   ASSERT_EQ(Info.Status, 0) << Info.Err;
   EXPECT_EQ(Info.Err, "");
   const auto Expected = Expect(Image);
@@ -276,7 +244,7 @@ void CheckWithGifsicle(const std::filesystem::path& File, const std::filesystem:
   }
 
   const std::filesystem::path Flipped = Folder / "flipped.gif";
-  const TRun Flip = RunCommand("gifsicle --flip-vertical '" + File.string() + "' -o '" + Flipped.string() + "'",
+  const TRun Flip = Shell("gifsicle --flip-vertical '" + File.string() + "' -o '" + Flipped.string() + "'",
                         Folder / "gifsicle.err");
   ASSERT_EQ(Flip.Status, 0) << Flip.Err;
   // Complaints about the data name the file; its own output may warn about colour tables.
@@ -301,7 +269,7 @@ void CheckWithGifsicle(const std::filesystem::path& File, const std::filesystem:
 void CheckWithImageMagick(const std::filesystem::path& File, const std::filesystem::path& Folder, TGIFImage& Image) {
   SCOPED_TRACE("ImageMagick");
   const TRun Identify =
-      RunCommand("identify -format '%w %h %X %Y %W %H %T %D\\n' '" + File.string() + "'", Folder / "identify.err");
+      Shell("identify -format '%w %h %X %Y %W %H %T %D\\n' '" + File.string() + "'", Folder / "identify.err");
   ASSERT_EQ(Identify.Status, 0) << Identify.Err;
   EXPECT_EQ(Identify.Err, "");
   const auto Expected = Expect(Image);
@@ -315,7 +283,7 @@ void CheckWithImageMagick(const std::filesystem::path& File, const std::filesyst
   }
   EXPECT_EQ(Identify.Out, Lines);
 
-  const TRun Pixels = RunCommand("convert '" + File.string() + "' -depth 8 rgba:-", Folder / "convert.err");
+  const TRun Pixels = Shell("convert '" + File.string() + "' -depth 8 rgba:-", Folder / "convert.err");
   ASSERT_EQ(Pixels.Status, 0) << Pixels.Err;
   EXPECT_EQ(Pixels.Err, "");
   size_t At = 0;
@@ -339,15 +307,15 @@ class PeerWrite : public ::testing::TestWithParam<TCase> {};
 TEST_P(PeerWrite, GiflibGifsicleAndImageMagickReadWhatWeWrite) {
   for (const char* Tool : {"gifsicle", "identify", "convert"})
     if (!HaveTool(Tool)) GTEST_SKIP() << Tool << " is not installed";
-  PeerFolder Folder;
-  ASSERT_FALSE(Folder.Path.empty());
+  const testsupport::TTempFolder Folder("animora-write-");
+  ASSERT_FALSE(Folder.Path().empty());
   TGIFImage Image;
   MakeImage(Image, GetParam());
-  const std::filesystem::path File = Folder.Path / (GetParam().Name() + ".gif");
+  const std::filesystem::path File = Folder.Path() / (GetParam().Name() + ".gif");
   Image.SaveToFile(File.string());
   CheckWithGiflib(File, Image);
-  CheckWithGifsicle(File, Folder.Path, Image);
-  CheckWithImageMagick(File, Folder.Path, Image);
+  CheckWithGifsicle(File, Folder.Path(), Image);
+  CheckWithImageMagick(File, Folder.Path(), Image);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodeSizesOrdersAndEncoders, PeerWrite, ::testing::ValuesIn(AllCases()),
@@ -363,9 +331,9 @@ INSTANTIATE_TEST_SUITE_P(CodeSizesOrdersAndEncoders, PeerWrite, ::testing::Value
 TEST(GifinfoRewrite, CopiesOfPeerFilesReadLikeTheOriginals) {
   for (const char* Tool : {"convert", "gifsicle"})
     if (!HaveTool(Tool)) GTEST_SKIP() << Tool << " is not installed";
-  PeerFolder Folder;
-  ASSERT_FALSE(Folder.Path.empty());
-  const std::string In = (Folder.Path / "in.gif").string(), Out = (Folder.Path / "out.gif").string();
+  const testsupport::TTempFolder Folder("animora-write-");
+  ASSERT_FALSE(Folder.Path().empty());
+  const std::string In = (Folder.Path() / "in.gif").string(), Out = (Folder.Path() / "out.gif").string();
   const std::string Makers[] = {
       "convert rose: -colors 64 -interlace GIF '" + In + "'",
       "convert -delay 9 rose: \\( rose: -flop -colors 7 \\) \\( logo: -resize 60x40! -colors 200 \\) -loop 2 '" + In +
@@ -377,8 +345,8 @@ TEST(GifinfoRewrite, CopiesOfPeerFilesReadLikeTheOriginals) {
   };
   for (const std::string& Maker : Makers) {
     SCOPED_TRACE(Maker);
-    ASSERT_EQ(RunCommand(Maker, Folder.Path / "maker.err").Status, 0);
-    const TRun Rewrite = RunCommand("'" GIFINFO_PATH "' --rewrite '" + Out + "' '" + In + "'", Folder.Path / "gifinfo.err");
+    ASSERT_EQ(Shell(Maker, Folder.Path() / "maker.err").Status, 0);
+    const TRun Rewrite = Shell("'" GIFINFO_PATH "' --rewrite '" + Out + "' '" + In + "'", Folder.Path() / "gifinfo.err");
     ASSERT_EQ(Rewrite.Status, 0) << Rewrite.Err;
     const giftest::GiflibImage A = giftest::GiflibImage::FromFile(In), B = giftest::GiflibImage::FromFile(Out);
     ASSERT_EQ(A.Error(), "");
@@ -400,7 +368,7 @@ TEST(GifinfoRewrite, CopiesOfPeerFilesReadLikeTheOriginals) {
                 GiflibRgb(A, I, Raster(A, I), CA.TransparentColor));
     }
   }
-  const TRun Usage = RunCommand("'" GIFINFO_PATH "' --rewrite '" + Out + "'", Folder.Path / "gifinfo.err");
+  const TRun Usage = Shell("'" GIFINFO_PATH "' --rewrite '" + Out + "'", Folder.Path() / "gifinfo.err");
   EXPECT_EQ(Usage.Status, 2);
   EXPECT_NE(Usage.Err.find("--rewrite OUT FILE"), std::string::npos) << Usage.Err;
 }

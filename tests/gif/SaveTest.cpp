@@ -9,6 +9,8 @@
 #include "EncoderTestSupport.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/Files.h"
+#include "tests/support/FullStream.h"
 
 using namespace enctest;
 using namespace gif;
@@ -147,18 +149,7 @@ class TUnwritableExtension : public TGIFExtension {
   void WriteBody(base::TStream&) override { throw base::EWriteError("Stream write error"); }
 };
 
-// A stream that takes Limit bytes and then no more, as a full disk does.
-class TFullStream : public base::TMemoryStream {
- public:
-  explicit TFullStream(int64_t ALimit) : Limit(ALimit) {}
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    const int64_t Room = std::max<int64_t>(0, Limit - Size());
-    return base::TMemoryStream::Write(Buffer, std::min(Count, Room));
-  }
-
- private:
-  int64_t Limit;
-};
+using testsupport::TFullStream;
 
 }  // namespace
 
@@ -376,10 +367,6 @@ class SaveToFile : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(Folder); }
 
-  static Bytes ReadFile(const std::string& Name) {
-    std::ifstream In(Name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(In), {});
-  }
   size_t FilesInFolder() const {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(Folder), {}));
   }
@@ -393,7 +380,7 @@ TEST_F(SaveToFile, WritesTheStreamAndReplacesTheOldFile) {
   MakeLocalImage(Image);
   { std::ofstream(Target) << "old contents"; }
   Image.SaveToFile(Target);
-  EXPECT_EQ(ReadFile(Target), Saved(Image));
+  EXPECT_EQ(testsupport::LoadFile(Target), Saved(Image));
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
@@ -419,7 +406,7 @@ TEST_F(SaveToFile, AFailedSaveLeavesTheOldFileAsItWas) {
     } catch (const std::exception& E) {
       EXPECT_STREQ(E.what(), Case.Message);
     }
-    const Bytes Old = ReadFile(Target);
+    const Bytes Old = testsupport::LoadFile(Target);
     EXPECT_EQ(std::string(Old.begin(), Old.end()), "old contents");
     EXPECT_EQ(FilesInFolder(), 1u) << "no temporary file is left";
   }

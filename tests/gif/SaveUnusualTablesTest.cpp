@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "gif/GIFImage.h"
 #include "platform/base/Stream.h"
 #include "tests/gif/PainterTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 using namespace gif;
 
@@ -261,15 +261,11 @@ TEST(SaveUnusualTables, PixelsWithoutAColourShowBlackBeforeAndAfterASave) {
   }
 }
 
-std::string ReadText(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
+using testsupport::ReadText;
 
 TEST(SaveUnusualTables, GifinfoRewritesThem) {
-  std::string Template = (std::filesystem::temp_directory_path() / "animora-unusual-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-  const std::filesystem::path Folder = Template;
+  const testsupport::TTempFolder Temp("animora-unusual-");
+  const std::filesystem::path Folder = Temp.Path();
   for (const TFixture& Fixture : Fixtures()) {
     SCOPED_TRACE(Fixture.Name);
     const std::filesystem::path In = Folder / "in.gif", Out = Folder / "out.gif";
@@ -284,7 +280,6 @@ TEST(SaveUnusualTables, GifinfoRewritesThem) {
     const Bytes Expected = Saved(Original);
     EXPECT_EQ(Bytes(Written.begin(), Written.end()), Expected);
   }
-  std::filesystem::remove_all(Folder);
 }
 
 }  // namespace

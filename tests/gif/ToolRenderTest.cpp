@@ -1,7 +1,6 @@
 // The tools on GIF files: gifinfo renders a frame to PNG, picinfo reads GIF through
 // the picture registry; both run without a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "gif/GIFImage.h"
 #include "tests/gif/FrameBitmapTestSupport.h"
+#include "tests/support/Shell.h"
 #include "tests/graphics/PictureTestSupport.h"
 
 namespace {
@@ -17,20 +17,11 @@ namespace {
 using namespace frametest;
 using gif::TGIFImage;
 
-struct ToolRun {
-  int Status = -1;
-  std::string Out;
-};
+using ToolRun = testsupport::TRun;
 
+// Without a display, as the tools are meant to run.
 ToolRun Execute(const std::string& Command) {
-  ToolRun Result;
-  FILE* Pipe = popen(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Command + " 2>/dev/null").c_str(), "r");
-  if (Pipe == nullptr) return Result;
-  char Buffer[256];
-  while (std::fgets(Buffer, sizeof Buffer, Pipe) != nullptr) Result.Out += Buffer;
-  const int Status = pclose(Pipe);
-  Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  return Result;
+  return testsupport::Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Command + " 2>/dev/null");
 }
 
 uint32_t BigEndian(const picturetest::Bytes& B, size_t At) {

@@ -2,7 +2,6 @@
 // why, a signal leaves no temporary file beside the target, and a file without a
 // picture is not written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "tests/gif/FrameBitmapTestSupport.h"
 #include "tests/gif/GIFTestSupport.h"
 #include "tests/graphics/PictureTestSupport.h"
+#include "tests/support/Shell.h"
 
 namespace {
 
@@ -23,12 +23,9 @@ using interrupttest::FilesBelow;
 
 // Status and standard error of a shell command run in Dir.
 std::pair<int, std::string> RunIn(const picturetest::TScratch& Dir, const std::string& Command) {
-  FILE* Pipe = popen(("cd '" + (Dir / "").string() + "' && { " + Command + "; } 2>&1 >/dev/null").c_str(), "r");
-  std::string Out;
-  char Buffer[256];
-  while (std::fgets(Buffer, sizeof Buffer, Pipe) != nullptr) Out += Buffer;
-  const int Status = pclose(Pipe);
-  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
+  const testsupport::TRun Run =
+      testsupport::Shell("cd '" + (Dir / "").string() + "' && { " + Command + "; } 2>&1 >/dev/null");
+  return {Run.Status, Run.Out};
 }
 
 // Frames of noise that take gifinfo a while to write (about 36 MB), so the signal

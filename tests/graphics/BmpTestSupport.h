@@ -15,6 +15,8 @@
 
 #include "platform/base/Stream.h"
 #include "platform/graphics/BmpCodec.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace bmptest {
 
@@ -132,30 +134,18 @@ inline std::string Difference(const Bytes& Ours, const Bytes& Reference, TPrecis
   return "";
 }
 
-inline Bytes LoadFile(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-inline void SaveFile(const std::filesystem::path& Path, const Bytes& Data) {
-  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()), Data.size());
-}
+using testsupport::LoadFile;
+using testsupport::SaveFile;
 
 // ImageMagick's convert in a scratch folder of its own.
 class TMagick {
  public:
-  TMagick() {
-    char Pattern[] = "/tmp/animora-bmp-XXXXXX";
-    Dir = mkdtemp(Pattern);
-  }
-  ~TMagick() { std::filesystem::remove_all(Dir); }
-  TMagick(const TMagick&) = delete;
-  TMagick& operator=(const TMagick&) = delete;
   // Whether a real ImageMagick answers: it must make a BMP file, not merely exist.
   static bool Available() {
     static const bool Answers = [] {
       const TMagick Probe;
       const std::string Command =
-          "cd '" + Probe.Dir.string() + "' && convert -size 1x1 xc:red BMP3:p.bmp >/dev/null 2>&1";
+          "cd '" + Probe.Dir.Path().string() + "' && convert -size 1x1 xc:red BMP3:p.bmp >/dev/null 2>&1";
       const Bytes File = std::system(Command.c_str()) == 0 ? LoadFile(Probe.Dir / "p.bmp") : Bytes();
       return File.size() > 2 && File[0] == 'B' && File[1] == 'M';
     }();
@@ -167,7 +157,7 @@ class TMagick {
     Run(Arguments + " " + Output);
     return LoadFile(Dir / Output.substr(Output.find(':') + 1));
   }
-  const std::filesystem::path& Folder() const { return Dir; }
+  const std::filesystem::path& Folder() const { return Dir.Path(); }
   // How ImageMagick decodes File: RGBA bytes, top row first.
   Bytes Decode(const Bytes& File) const {
     SaveFile(Dir / "in.bmp", File);
@@ -177,10 +167,10 @@ class TMagick {
 
  private:
   void Run(const std::string& Arguments) const {
-    const std::string Command = "cd '" + Dir.string() + "' && convert " + Arguments + " 2>&1";
+    const std::string Command = "cd '" + Dir.Path().string() + "' && convert " + Arguments + " 2>&1";
     EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
   }
-  std::filesystem::path Dir;
+  testsupport::TTempFolder Dir{"animora-bmp-"};
 };
 
 }  // namespace bmptest

@@ -1,37 +1,21 @@
 // picinfo on BMP files that ImageMagick writes at every depth, run-length coded, with
 // bit fields and turned top-down: the size, the bit depth and the CRC of the RGB pixels
 // agree with what ImageMagick decodes.
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <sstream>
 
 #include "platform/base/Crc32.h"
 #include "tests/graphics/BmpTestSupport.h"
+#include "tests/support/Shell.h"
 
 using namespace bmptest;
 
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
+using testsupport::TRun;
 
 TRun RunPicinfo(const std::filesystem::path& File, const std::filesystem::path& Dir) {
-  const std::filesystem::path ErrFile = Dir / "stderr.txt";
-  const std::string Command = std::string(PICINFO_PATH) + " '" + File.string() + "' 2>'" + ErrFile.string() + "'";
-  TRun Run;
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (Pipe == nullptr) return Run;
-  char Buffer[256];
-  while (std::fgets(Buffer, sizeof Buffer, Pipe) != nullptr) Run.Out += Buffer;
-  const int Status = pclose(Pipe);
-  Run.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  const Bytes Err = LoadFile(ErrFile);
-  Run.Err.assign(Err.begin(), Err.end());
-  return Run;
+  return testsupport::Shell(std::string(PICINFO_PATH) + " '" + File.string() + "'", Dir / "stderr.txt");
 }
 
 std::string Hex(uint32_t Value) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/graphics/BmpCodec.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 
 namespace picturetest {
 
@@ -62,25 +64,12 @@ inline double PSNR(const graphics::TDIBImage& A, const graphics::TDIBImage& B) {
   return Mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / Mse);
 }
 
-inline Bytes LoadFile(const std::filesystem::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-inline void SaveFile(const std::filesystem::path& Path, const Bytes& Data) {
-  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Data.data()), Data.size());
-}
+using testsupport::LoadFile;
+using testsupport::SaveFile;
 
 // A scratch folder removed afterwards, with ImageMagick's convert run inside it.
 class TScratch {
  public:
-  TScratch() {
-    char Pattern[] = "/tmp/animora-picture-XXXXXX";
-    Dir = mkdtemp(Pattern);
-  }
-  ~TScratch() { std::filesystem::remove_all(Dir); }
-  TScratch(const TScratch&) = delete;
-  TScratch& operator=(const TScratch&) = delete;
-
   std::filesystem::path operator/(const std::string& Name) const { return Dir / Name; }
 
   // Whether convert can write a PNG here (it must work, not merely exist).
@@ -92,12 +81,12 @@ class TScratch {
     return Answers;
   }
   bool Convert(const std::string& Arguments) const {
-    const std::string Command = "cd '" + Dir.string() + "' && convert " + Arguments + " >/dev/null 2>&1";
+    const std::string Command = "cd '" + Dir.Path().string() + "' && convert " + Arguments + " >/dev/null 2>&1";
     return std::system(Command.c_str()) == 0;
   }
 
  private:
-  std::filesystem::path Dir;
+  testsupport::TTempFolder Dir{"animora-picture-"};
 };
 
 #define REQUIRE_MAGICK() \

@@ -1,5 +1,6 @@
 #include "tests/install/ArchiveFixture.h"
 
+#include "tests/support/Files.h"
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -19,10 +20,7 @@ uint32_t Little(const std::string& Data, size_t At, int Bytes) {
   return Value;
 }
 
-std::string FileText(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
 
 }  // namespace
 
@@ -62,7 +60,7 @@ void MakeArchive(const std::string& Archive, const TArchiveFiles& Files, TArchiv
 }
 
 void CorruptEntryData(const std::string& Archive, const std::string& Name) {
-  std::string Data = FileText(Archive);
+  std::string Data = ReadText(Archive);
   for (size_t At = 0; At + 30 <= Data.size() && Little(Data, At, 4) == 0x04034b50;) {
     const uint32_t Compressed = Little(Data, At + 18, 4);
     const size_t NameLength = Little(Data, At + 26, 2);

@@ -31,6 +31,8 @@
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/Shell.h"
 #include "tests/install/ArchiveFixture.h"
+#include "tests/support/DesktopEntry.h"
+#include "tests/support/Files.h"
 #include "tests/ui/ScriptedDialogs.h"
 
 using namespace install;
@@ -63,17 +65,9 @@ class TTestShell : public ui::TShell {
   std::vector<TStart>& FStarts;
 };
 
-std::string FileText(const fs::path& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
 
-std::string EntryLine(const std::string& Text, const std::string& Key) {
-  const size_t At = Text.find("\n" + Key + "=");
-  if (At == std::string::npos) return "<none>";
-  const size_t Begin = At + Key.size() + 2;
-  return Text.substr(Begin, Text.find('\n', Begin) - Begin);
-}
+using testsupport::EntryLine;
 
 // Every file and folder below Root, not following links: kind, permission bits and, for
 // files, size and CRC.
@@ -84,7 +78,7 @@ std::map<std::string, std::string> TreeOf(const fs::path& Root) {
     std::string What = Entry.is_symlink() ? "link" : Entry.is_directory() ? "folder" : "file";
     What += " mode " + std::to_string(Mode >> 6 & 7) + std::to_string(Mode >> 3 & 7) + std::to_string(Mode & 7);
     if (Entry.is_regular_file()) {
-      const std::string Data = FileText(Entry.path());
+      const std::string Data = ReadText(Entry.path());
       What += " size " + std::to_string(Data.size()) + " crc " + std::to_string(base::Crc32(Data.data(), Data.size()));
     }
     Tree[Entry.path().lexically_relative(Root).string()] = What;
@@ -287,7 +281,7 @@ TEST_F(InstallerTest, AnInstallationUnpacksWritesTheSettingsAndTheDesktopEntry) 
   EXPECT_EQ(Find<QLabel>(Form.get(), "Label11")->text(), QStringLiteral("Creating icon"));
   EXPECT_EQ(Find<QLabel>(Form.get(), "Label12")->text(), QStringLiteral("Creating icon"));
 
-  for (const auto& [Name, Data] : Files) EXPECT_EQ(FileText(Folder + "/" + Name), Data) << Name;
+  for (const auto& [Name, Data] : Files) EXPECT_EQ(ReadText(Folder + "/" + Name), Data) << Name;
 
   // What the editor reads at its next start.
   ui::TSettingsStore EditorStore(FSettings->FileName());
@@ -297,7 +291,7 @@ TEST_F(InstallerTest, AnInstallationUnpacksWritesTheSettingsAndTheDesktopEntry) 
   EXPECT_EQ(Layout.ToolBar3Width, 158);
   EXPECT_EQ(EditorStore.ReadString(ui::OptionSection, "TB1Width", ""), "382");
 
-  const std::string Entry = FileText(Desktop() + "/Animora.desktop");
+  const std::string Entry = ReadText(Desktop() + "/Animora.desktop");
   EXPECT_EQ(EntryLine(Entry, "Type"), "Application");
   EXPECT_EQ(EntryLine(Entry, "Name"), "Animora");
   EXPECT_EQ(EntryLine(Entry, "Exec"), "\"" + Folder + "/Animora\"");
@@ -337,9 +331,9 @@ TEST_F(InstallerTest, NamesWithBackslashesInstallIntoTheirFolders) {
   ASSERT_EQ(std::system(Append.c_str()), 0);
   const std::string Folder = FRoot + "/Animora";
   InstallInto(Folder);
-  EXPECT_EQ(FileText(Folder + "/d1/same.txt"), "ONE");
-  EXPECT_EQ(FileText(Folder + "/d2/same.txt"), "TWO");
-  EXPECT_EQ(FileText(Folder + "/x/y/z.txt"), "Z");
+  EXPECT_EQ(ReadText(Folder + "/d1/same.txt"), "ONE");
+  EXPECT_EQ(ReadText(Folder + "/d2/same.txt"), "TWO");
+  EXPECT_EQ(ReadText(Folder + "/x/y/z.txt"), "Z");
   EXPECT_FALSE(fs::exists(Folder + "/same.txt"));
 }
 
@@ -364,7 +358,7 @@ TEST_F(InstallerTest, TwoEntriesOnOnePathCountAsOneFileInstalled) {
   size_t OnDisk = 0;
   for (const auto& E : fs::recursive_directory_iterator(Folder)) OnDisk += E.is_regular_file() ? 1 : 0;
   EXPECT_EQ(OnDisk, Files + 1);
-  EXPECT_EQ(FileText(Folder + "/d/x"), "ONE");
+  EXPECT_EQ(ReadText(Folder + "/d/x"), "ONE");
 }
 
 TEST_F(InstallerTest, ADesktopEntryThatCannotBeWrittenIsReported) {
@@ -517,7 +511,7 @@ TEST_F(InstallerTest, ASignalDuringTheCopyLeavesNoPartOfAFile) {
         },
         testing::KilledBySignal(Signal), "");
     EXPECT_FALSE(PartShown()) << Signal;
-    EXPECT_EQ(FileText(Folder + "/zeros.bin"), "old") << Signal;
+    EXPECT_EQ(ReadText(Folder + "/zeros.bin"), "old") << Signal;
   }
 }
 
@@ -538,7 +532,7 @@ TEST_F(InstallerTest, TheRealPackageInstallsEveryFileWithItsMode) {
   for (const char* Name : {"Animora", "libPlexor.so", "Animora.png", "Help/index.htm", "Image/Marble.bmp"})
     EXPECT_EQ(Shipped.count(Name), 1u) << Name;
   EXPECT_NE(fs::status(Folder + "/Animora").permissions() & fs::perms::owner_exec, fs::perms::none);
-  const std::string Entry = FileText(Desktop() + "/Animora.desktop");
+  const std::string Entry = ReadText(Desktop() + "/Animora.desktop");
   EXPECT_EQ(EntryLine(Entry, "Exec"), "\"" + Folder + "/Animora\"");
   EXPECT_EQ(EntryLine(Entry, "Path"), Folder);
   EXPECT_EQ(EntryLine(Entry, "Icon"), Folder + "/Animora.png");

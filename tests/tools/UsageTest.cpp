@@ -3,43 +3,25 @@
 // name).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tests/support/Shell.h"
+#include "tests/support/TempFolder.h"
+
 namespace {
 
-struct TRun {
-  int Status = -1;
-  std::string Out;
-};
-
-TRun RunTool(const std::string& Command) {
-  TRun Result;
-  FILE* Pipe = ::popen(Command.c_str(), "r");
-  if (Pipe == nullptr) return Result;
-  std::array<char, 512> Buffer;
-  size_t Count = 0;
-  while ((Count = std::fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0) Result.Out.append(Buffer.data(), Count);
-  const int Status = ::pclose(Pipe);
-  Result.Status = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-  return Result;
-}
+using testsupport::Shell;
+using testsupport::TRun;
 
 TEST(ToolUsage, HelpPrintsTheUsageAndSucceeds) {
-  std::string Template = (std::filesystem::temp_directory_path() / "animora-usage-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-  const std::filesystem::path Folder = Template;
+  const testsupport::TTempFolder Temp("animora-usage-");
+  const std::filesystem::path Folder = Temp.Path();
   for (const std::filesystem::path Tool : {TOOL_PATHS}) {
     for (const std::string Option : {"--help", "-h"}) {
       SCOPED_TRACE(Tool.filename().string() + " " + Option);
       const TRun Result =
-          RunTool("cd '" + Folder.string() + "' && '" + Tool.string() + "' " + Option + " 2>/dev/null");
+          Shell("cd '" + Folder.string() + "' && '" + Tool.string() + "' " + Option + " 2>/dev/null");
       EXPECT_EQ(Result.Status, 0);
       EXPECT_EQ(Result.Out.rfind("usage:", 0), 0u) << Result.Out;
       EXPECT_NE(Result.Out.find(Tool.filename().string() + " "), std::string::npos) << Result.Out;
@@ -48,7 +30,6 @@ TEST(ToolUsage, HelpPrintsTheUsageAndSucceeds) {
       std::filesystem::create_directory(Folder);
     }
   }
-  std::filesystem::remove_all(Folder);
 }
 
 }  // namespace

@@ -9,22 +9,16 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Shell.h"
+#include "tests/support/DesktopEntry.h"
+#include "tests/support/Files.h"
 
 using namespace ui;
 
 namespace {
 
-std::string FileText(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
 
-std::string Line(const std::string& Text, const std::string& Key) {
-  const size_t At = Text.find("\n" + Key + "=");
-  if (At == std::string::npos) return "<none>";
-  const size_t Begin = At + Key.size() + 2;
-  return Text.substr(Begin, Text.find('\n', Begin) - Begin);
-}
+using testsupport::EntryLine;
 
 TShellLink AnimoraLink(const std::string& Folder) {
   return {"Animora", Folder + "/Animora", Folder, Folder + "/Animora.png"};
@@ -35,12 +29,12 @@ TShellLink AnimoraLink(const std::string& Folder) {
 TEST(Shell, TheDesktopEntryStartsTheProgramInItsFolder) {
   const std::string Text = DesktopEntryText(AnimoraLink("/opt/Veltrane/Animora"));
   EXPECT_EQ(Text.rfind("[Desktop Entry]\n", 0), 0u);
-  EXPECT_EQ(Line(Text, "Type"), "Application");
-  EXPECT_EQ(Line(Text, "Name"), "Animora");
-  EXPECT_EQ(Line(Text, "Exec"), "/opt/Veltrane/Animora/Animora");
-  EXPECT_EQ(Line(Text, "Path"), "/opt/Veltrane/Animora");
-  EXPECT_EQ(Line(Text, "Icon"), "/opt/Veltrane/Animora/Animora.png");
-  EXPECT_EQ(Line(DesktopEntryText({"Animora", "/a/Animora", "/a", ""}), "Icon"), "<none>");
+  EXPECT_EQ(EntryLine(Text, "Type"), "Application");
+  EXPECT_EQ(EntryLine(Text, "Name"), "Animora");
+  EXPECT_EQ(EntryLine(Text, "Exec"), "/opt/Veltrane/Animora/Animora");
+  EXPECT_EQ(EntryLine(Text, "Path"), "/opt/Veltrane/Animora");
+  EXPECT_EQ(EntryLine(Text, "Icon"), "/opt/Veltrane/Animora/Animora.png");
+  EXPECT_EQ(EntryLine(DesktopEntryText({"Animora", "/a/Animora", "/a", ""}), "Icon"), "<none>");
 }
 
 TEST(Shell, ExecIsQuotedByTheDesktopRules) {
@@ -54,7 +48,7 @@ TEST(Shell, ExecIsQuotedByTheDesktopRules) {
       {"/100%/Animora", "/100%%/Animora"},
       {"/q\"uote/Animora", "\"/q\\\\\"uote/Animora\""},
   };
-  for (const auto& C : Cases) EXPECT_EQ(Line(DesktopEntryText({"A", C.Program, "/", ""}), "Exec"), C.Exec) << C.Program;
+  for (const auto& C : Cases) EXPECT_EQ(EntryLine(DesktopEntryText({"A", C.Program, "/", ""}), "Exec"), C.Exec) << C.Program;
 }
 
 TEST(Shell, ATakenNameIsNumbered) {
@@ -64,7 +58,7 @@ TEST(Shell, ATakenNameIsNumbered) {
   for (const std::string& Name : Names) {
     const std::string Path = WriteDesktopEntry(Folder, AnimoraLink("/opt/A"));
     EXPECT_EQ(Path, Folder + "/" + Name);
-    EXPECT_EQ(FileText(Path), DesktopEntryText(AnimoraLink("/opt/A")));
+    EXPECT_EQ(ReadText(Path), DesktopEntryText(AnimoraLink("/opt/A")));
     struct stat Info {};
     ASSERT_EQ(stat(Path.c_str(), &Info), 0);
     EXPECT_TRUE(Info.st_mode & S_IXUSR);
@@ -83,8 +77,8 @@ TEST(Shell, StartProgramRunsInTheWorkingFolder) {
   const std::string Marker = Dir.path().toStdString() + "/started";
   ASSERT_TRUE(Shell->StartProgram("/bin/sh", {"-c", "pwd > started"}, Dir.path().toStdString()));
   // The detached program finishes on its own; wait for its file without a time limit.
-  while (!std::filesystem::exists(Marker) || FileText(Marker).empty()) std::this_thread::yield();
-  EXPECT_EQ(FileText(Marker), std::filesystem::canonical(Dir.path().toStdString()).string() + "\n");
+  while (!std::filesystem::exists(Marker) || ReadText(Marker).empty()) std::this_thread::yield();
+  EXPECT_EQ(ReadText(Marker), std::filesystem::canonical(Dir.path().toStdString()).string() + "\n");
 }
 
 TEST(Shell, StartingAProgramThatDoesNotExistFails) {

@@ -1,4 +1,5 @@
-// LSB-first bit packing for the test encoders of the older zip methods.
+// LSB-first bit packing for the tests' deflate streams and the encoders of the older
+// zip methods.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,12 @@ class TBitWriter {
   void PutReversed(uint32_t Code, int Count) {
     for (int I = Count - 1; I >= 0; --I) Put((Code >> I) & 1, 1);
   }
+  // Fills the current byte with zero bits.
+  void AlignToByte() {
+    while (Used != 0) Put(0, 1);
+  }
+  // Appends a whole byte, wherever the bits stand.
+  void Byte(uint8_t Value) { Bytes.push_back(Value); }
   const std::vector<uint8_t>& Data() const { return Bytes; }
 
  private:

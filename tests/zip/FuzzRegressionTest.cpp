@@ -16,6 +16,7 @@
 
 #include "fuzz/ZipDirectoryCheck.h"
 #include "fuzz/ZipExtractCheck.h"
+#include "tests/support/Files.h"
 
 TEST(ZipFuzzRegressions, EveryKeptInputIsHandledSoundly) {
   const char* Data = std::getenv("ANIMORA_TEST_DATA");
@@ -25,8 +26,7 @@ TEST(ZipFuzzRegressions, EveryKeptInputIsHandledSoundly) {
     if (!std::filesystem::is_directory(Folder)) continue;
     for (const auto& Entry : std::filesystem::directory_iterator(Folder)) {
       if (!Entry.is_regular_file()) continue;
-      std::ifstream In(Entry.path(), std::ios::binary);
-      const std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+      const std::vector<uint8_t> Bytes = testsupport::LoadFile(Entry.path());
       EXPECT_EQ(fuzzcheck::CheckZipDirectory(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
       EXPECT_EQ(fuzzcheck::CheckZipExtract(Bytes.data(), Bytes.size()), "") << Entry.path().filename();
       ++Replayed;

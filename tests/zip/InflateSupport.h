@@ -37,30 +37,6 @@ class TVectorSink : public zip::TOutputSink {
   std::vector<uint8_t> Bytes;
 };
 
-// Writes bits least significant first, and prefix codes most significant first.
-class TBitWriter {
- public:
-  void Bits(uint32_t Value, unsigned Count) {
-    for (unsigned I = 0; I < Count; ++I) Bit((Value >> I) & 1);
-  }
-  void Code(uint32_t Code, unsigned Length) {
-    for (unsigned I = Length; I-- > 0;) Bit((Code >> I) & 1);
-  }
-  void AlignToByte() {
-    while (FCount != 0) Bit(0);
-  }
-  void Byte(uint8_t Value) { Bytes.push_back(Value); }
-  std::vector<uint8_t> Bytes;
-
- private:
-  void Bit(uint32_t B) {
-    if (FCount == 0) Bytes.push_back(0);
-    Bytes.back() |= static_cast<uint8_t>(B << FCount);
-    FCount = (FCount + 1) & 7;
-  }
-  unsigned FCount = 0;
-};
-
 // Canonical codes of the given lengths.
 inline std::vector<uint32_t> CanonicalCodes(const std::vector<uint8_t>& Lengths) {
   uint32_t Counts[17] = {}, Next[17] = {};

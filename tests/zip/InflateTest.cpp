@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "tests/zip/BitWriter.h"
 #include "tests/zip/InflateSupport.h"
 
 namespace {
@@ -224,24 +225,24 @@ TEST(Inflate, TruncatedStreamsAreInvalid) {
 
 // Fixed-code helpers: literal/length symbol and distance code as the fixed codes send them.
 void FixedSymbol(TBitWriter& W, unsigned Symbol) {
-  if (Symbol < 144) W.Code(0x30 + Symbol, 8);
-  else if (Symbol < 256) W.Code(0x190 + Symbol - 144, 9);
-  else if (Symbol < 280) W.Code(Symbol - 256, 7);
-  else W.Code(0xC0 + Symbol - 280, 8);
+  if (Symbol < 144) W.PutReversed(0x30 + Symbol, 8);
+  else if (Symbol < 256) W.PutReversed(0x190 + Symbol - 144, 9);
+  else if (Symbol < 280) W.PutReversed(Symbol - 256, 7);
+  else W.PutReversed(0xC0 + Symbol - 280, 8);
 }
 
 std::vector<uint8_t> FixedBlock(const std::vector<std::pair<unsigned, unsigned>>& LengthDistance) {
   // Each pair is a literal (distance 0) or a match with length code and distance code
   // without extra bits.
   TBitWriter W;
-  W.Bits(1, 1);
-  W.Bits(1, 2);
+  W.Put(1, 1);
+  W.Put(1, 2);
   for (auto [Symbol, DistanceCode] : LengthDistance) {
     FixedSymbol(W, Symbol);
-    if (Symbol > 256) W.Code(DistanceCode, 5);
+    if (Symbol > 256) W.PutReversed(DistanceCode, 5);
   }
   FixedSymbol(W, 256);
-  return W.Bytes;
+  return W.Data();
 }
 
 // A dynamic block: header with the given code lengths (sent one by one), then Symbols
@@ -249,30 +250,30 @@ std::vector<uint8_t> FixedBlock(const std::vector<std::pair<unsigned, unsigned>>
 std::vector<uint8_t> DynamicBlock(const std::vector<uint8_t>& Literal, const std::vector<uint8_t>& Distance,
                                   const std::vector<unsigned>& Symbols) {
   TBitWriter W;
-  W.Bits(1, 1);
-  W.Bits(2, 2);
-  W.Bits(static_cast<uint32_t>(Literal.size() - 257), 5);
-  W.Bits(static_cast<uint32_t>(Distance.size() - 1), 5);
-  W.Bits(15, 4);
+  W.Put(1, 1);
+  W.Put(2, 2);
+  W.Put(static_cast<uint32_t>(Literal.size() - 257), 5);
+  W.Put(static_cast<uint32_t>(Distance.size() - 1), 5);
+  W.Put(15, 4);
   // Code-length code: 0..12 of four bits, 13..18 of five (a complete set).
   std::vector<uint8_t> LengthLengths(19);
   for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
   static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  for (unsigned S : Order) W.Bits(LengthLengths[S], 3);
+  for (unsigned S : Order) W.Put(LengthLengths[S], 3);
   auto LengthCodes = ziptest::CanonicalCodes(LengthLengths);
-  for (uint8_t L : Literal) W.Code(LengthCodes[L], LengthLengths[L]);
-  for (uint8_t L : Distance) W.Code(LengthCodes[L], LengthLengths[L]);
+  for (uint8_t L : Literal) W.PutReversed(LengthCodes[L], LengthLengths[L]);
+  for (uint8_t L : Distance) W.PutReversed(LengthCodes[L], LengthLengths[L]);
   auto LitCodes = ziptest::CanonicalCodes(Literal), DistCodes = ziptest::CanonicalCodes(Distance);
   for (size_t I = 0; I < Symbols.size(); ++I) {
     unsigned S = Symbols[I];
-    W.Code(LitCodes[S], Literal[S]);
+    W.PutReversed(LitCodes[S], Literal[S]);
     if (S > 256) {
       unsigned D = Symbols[++I];
-      W.Code(DistCodes[D], Distance[D]);
+      W.PutReversed(DistCodes[D], Distance[D]);
     }
   }
-  W.Code(LitCodes[256], Literal[256]);
-  return W.Bytes;
+  W.PutReversed(LitCodes[256], Literal[256]);
+  return W.Data();
 }
 
 // Literal/length lengths: 'a', 'b', 256 and 257 (length 3) of two bits each.
@@ -290,23 +291,23 @@ TEST(Inflate, HandMadeStreams) {
     std::string Output;
   };
   TBitWriter Stored;
-  Stored.Bits(0, 1);
-  Stored.Bits(0, 2);
+  Stored.Put(0, 1);
+  Stored.Put(0, 2);
   Stored.AlignToByte();
   for (uint8_t B : {0x00, 0x00, 0xFF, 0xFF}) Stored.Byte(B);  // LEN 0, then a final fixed block
-  std::vector<uint8_t> StoredThenFixed = Stored.Bytes;
+  std::vector<uint8_t> StoredThenFixed = Stored.Data();
   for (uint8_t B : FixedBlock({{'z', 0}})) StoredThenFixed.push_back(B);
 
   TBitWriter BadComplement;
-  BadComplement.Bits(1, 1);
-  BadComplement.Bits(0, 2);
+  BadComplement.Put(1, 1);
+  BadComplement.Put(0, 2);
   BadComplement.AlignToByte();
   for (uint8_t B : {0x01, 0x00, 0xFF, 0xFF, 0x71}) BadComplement.Byte(B);
 
   TBitWriter Type3;
-  Type3.Bits(1, 1);
-  Type3.Bits(3, 2);
-  Type3.Bits(0, 13);
+  Type3.Put(1, 1);
+  Type3.Put(3, 2);
+  Type3.Put(0, 13);
 
   std::vector<uint8_t> OneDistance(1, 1);
   std::vector<uint8_t> NoDistance(1, 0);
@@ -318,8 +319,8 @@ TEST(Inflate, HandMadeStreams) {
   std::string Run(259, 'a');
   const std::vector<TCase> Cases = {
       {"empty stored block continues", StoredThenFixed, zip::drSuccess, "z"},
-      {"stored complement wrong", BadComplement.Bytes, zip::drInvalidData, ""},
-      {"block type 3", Type3.Bytes, zip::drUnsupported, ""},
+      {"stored complement wrong", BadComplement.Data(), zip::drInvalidData, ""},
+      {"block type 3", Type3.Data(), zip::drUnsupported, ""},
       // Length 258 (symbol 285) at distance 1 (code 0).
       {"length 258 at distance 1", FixedBlock({{'a', 0}, {285, 0}}), zip::drSuccess, Run},
       {"distance before the start", FixedBlock({{'a', 0}, {257, 1}}), zip::drInvalidData, ""},
@@ -347,13 +348,13 @@ TEST(Inflate, DynamicHeaderLimits) {
   // HLIT of 287 or 288 and HDIST of 31 or 32 are refused.
   for (auto [Lit, Dist] : {std::pair{30u, 0u}, std::pair{31u, 0u}, std::pair{0u, 30u}, std::pair{0u, 31u}}) {
     TBitWriter W;
-    W.Bits(1, 1);
-    W.Bits(2, 2);
-    W.Bits(Lit, 5);
-    W.Bits(Dist, 5);
-    W.Bits(0, 4);
-    W.Bits(0, 32);
-    EXPECT_EQ(Inflate(W.Bytes, 100).Result, zip::drInvalidData) << Lit << " " << Dist;
+    W.Put(1, 1);
+    W.Put(2, 2);
+    W.Put(Lit, 5);
+    W.Put(Dist, 5);
+    W.Put(0, 4);
+    W.Put(0, 32);
+    EXPECT_EQ(Inflate(W.Data(), 100).Result, zip::drInvalidData) << Lit << " " << Dist;
   }
 }
 
@@ -361,22 +362,22 @@ TEST(Inflate, RepeatPastTheLengthsIsInvalid) {
   // HLIT 257, HDIST 1: 258 lengths; 18 with 7 extra bits of 127 gives 138 zeros twice
   // (276) which passes the end.
   TBitWriter W;
-  W.Bits(1, 1);
-  W.Bits(2, 2);
-  W.Bits(0, 5);
-  W.Bits(0, 5);
-  W.Bits(15, 4);
+  W.Put(1, 1);
+  W.Put(2, 2);
+  W.Put(0, 5);
+  W.Put(0, 5);
+  W.Put(15, 4);
   std::vector<uint8_t> LengthLengths(19);
   for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
   static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  for (unsigned S : Order) W.Bits(LengthLengths[S], 3);
+  for (unsigned S : Order) W.Put(LengthLengths[S], 3);
   auto Codes = ziptest::CanonicalCodes(LengthLengths);
   for (int K = 0; K < 2; ++K) {
-    W.Code(Codes[18], 5);
-    W.Bits(127, 7);
+    W.PutReversed(Codes[18], 5);
+    W.Put(127, 7);
   }
-  W.Bits(0, 32);
-  EXPECT_EQ(Inflate(W.Bytes, 100).Result, zip::drInvalidData);
+  W.Put(0, 32);
+  EXPECT_EQ(Inflate(W.Data(), 100).Result, zip::drInvalidData);
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // Entries of the older methods extracted through the reader and the extraction engine.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "install/zip/ZipReader.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempFolder.h"
 #include "tests/zip/ImplodeEncoder.h"
 #include "tests/zip/ReduceEncoder.h"
 #include "tests/zip/ShrinkEncoder.h"
@@ -19,18 +17,11 @@ namespace fs = std::filesystem;
 
 class LegacyExtract : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string Made = (fs::temp_directory_path() / "animora-legacy-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Made.data()), nullptr);
-    Folder = Made;
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
   // Extracts every entry; returns the extracted count and the names that failed.
   int Extract(const std::vector<ziptest::TFixtureEntry>& Entries, std::vector<std::string>& Failed) {
     const std::vector<uint8_t> Archive = ziptest::MakeZip(Entries);
     const std::string Name = (Folder / "a.zip").string();
-    std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(Archive.data()), Archive.size());
+    testsupport::SaveFile(Name, Archive);
     zip::TZipReader Reader;
     Reader.SetZipName(Name);
     Reader.OpenZip();
@@ -43,12 +34,10 @@ class LegacyExtract : public testing::Test {
     return Reader.UnZip();
   }
 
-  std::vector<uint8_t> Read(const std::string& Name) {
-    std::ifstream In(Folder / "out" / Name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
-  }
+  std::vector<uint8_t> Read(const std::string& Name) { return testsupport::LoadFile(Folder / "out" / Name); }
 
-  fs::path Folder;
+  const testsupport::TTempFolder Temp{"animora-legacy-"};
+  const fs::path Folder = Temp.Path();
 };
 
 TEST_F(LegacyExtract, EveryOlderMethodExtracts) {

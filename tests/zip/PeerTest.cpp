@@ -7,13 +7,13 @@
 #include <string>
 
 #include "install/zip/ZipReader.h"
-#include "tests/zip/ShellRun.h"
+#include "tests/support/Shell.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace {
 
-using ziptest::Shell;
-using ziptest::TRun;
+using testsupport::Shell;
+using testsupport::TRun;
 
 // zipfile reads every name without the UTF-8 flag as code page 437; a name that a
 // host other than DOS, OS/2 or Windows wrote is taken as UTF-8 when it is, as unzip does.

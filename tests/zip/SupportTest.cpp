@@ -16,6 +16,8 @@
 #include "install/zip/VolumeLabels.h"
 #include "install/zip/ZipUtil.h"
 #include "platform/base/Exceptions.h"
+#include "tests/support/FullStream.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,15 +35,7 @@ class TCountingStream : public base::TMemoryStream {
   int Reads = 0;
 };
 
-// Takes at most Limit bytes in all.
-class TFullStream : public base::TMemoryStream {
- public:
-  int64_t Write(const void* Buffer, int64_t Count) override {
-    const int64_t N = std::min<int64_t>(Count, Limit - Size());
-    return TMemoryStream::Write(Buffer, std::max<int64_t>(N, 0));
-  }
-  int64_t Limit = 10;
-};
+using testsupport::TFullStream;
 
 std::vector<uint8_t> Numbers(int N) {
   std::vector<uint8_t> Bytes(static_cast<size_t>(N));
@@ -51,17 +45,12 @@ std::vector<uint8_t> Numbers(int N) {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Pattern[] = "/tmp/zipsupportXXXXXX";
-    Root = ::mkdtemp(Pattern);
-    Root += '/';
-  }
-  void TearDown() override { fs::remove_all(Root); }
   void Touch(const std::string& Name) {
     fs::create_directories(fs::path(Root + Name).parent_path());
     std::ofstream(Root + Name) << Name;
   }
-  std::string Root;
+  const testsupport::TTempFolder Temp{"zipsupport"};
+  const std::string Root = Temp.Path().string() + '/';
 };
 
 TEST(BufferStream, ByteReadsAreServedFromTheBuffer) {
@@ -145,7 +134,7 @@ TEST(BufferStream, LargeWritesAndSizeCountTheBufferedBytes) {
 }
 
 TEST(BufferStream, ShortWriteRaises) {
-  TFullStream Under;
+  TFullStream Under(10);
   zip::TS_BufferStream S(Under);
   const std::vector<uint8_t> Data = Numbers(100);
   S.WriteBuffer(Data.data(), 100);

@@ -12,9 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,22 +20,14 @@
 #include "install/zip/ZipCrypt.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Format.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& P) {
-  std::ifstream In(P, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
-
-void WriteFile(const fs::path& P, const std::string& Data) {
-  fs::create_directories(P.parent_path());
-  std::ofstream(P, std::ios::binary) << Data;
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 // Exit status of a shell command; its output is thrown away.
 int Shell(const std::string& Command) { return std::system((Command + " >/dev/null 2>&1 </dev/null").c_str()); }
@@ -56,10 +46,10 @@ class ZipWriterTest : public ::testing::Test {
     for (char& C : Random) C = static_cast<char>(Gen());
     std::string Text;
     for (int I = 0; I < 20000; ++I) Text += "line " + std::to_string(I % 97) + " of the text\n";
-    WriteFile(Tree / "text.txt", Text);
-    WriteFile(Tree / "sub/random.bin", Random);
-    WriteFile(Tree / "sub/empty", "");
-    WriteFile(Tree / "caf\xC3\xA9.txt", "accented name");
+    WriteText(Tree / "text.txt", Text);
+    WriteText(Tree / "sub/random.bin", Random);
+    WriteText(Tree / "sub/empty", "");
+    WriteText(Tree / "caf\xC3\xA9.txt", "accented name");
     fs::create_directories(Tree / "folder");
   }
   void TearDown() override { fs::remove_all(Dir); }
@@ -89,7 +79,7 @@ class ZipWriterTest : public ::testing::Test {
                   Quote(Out)),
               0);
     for (const char* N : {"text.txt", "sub/random.bin", "sub/empty", "caf\xC3\xA9.txt"})
-      EXPECT_EQ(ReadFile(Out / N), ReadFile(Tree / N)) << N;
+      EXPECT_EQ(ReadText(Out / N), ReadText(Tree / N)) << N;
     EXPECT_TRUE(fs::is_directory(Out / "folder"));
   }
 
@@ -125,7 +115,7 @@ TEST_F(ZipWriterTest, PeersAcceptEveryLevelWithAndWithoutPassword) {
         EXPECT_EQ(E.ExternalAttributes >> 16, static_cast<uint32_t>(fs::status(Source).permissions()) |
                                                    (fs::is_directory(Source) ? 040000u : 0100000u));
         if (!E.FileName().empty()) {
-          const std::string Data = ReadFile(Source);
+          const std::string Data = ReadText(Source);
           EXPECT_EQ(E.CRC32, base::Crc32(Data.data(), Data.size()));
         }
       }
@@ -155,7 +145,7 @@ TEST_F(ZipWriterTest, OurExtractionGivesBackTheTree) {
     W.UnZip();
     EXPECT_EQ(Bad, 0);
     for (const char* N : {"text.txt", "sub/random.bin", "sub/empty", "caf\xC3\xA9.txt"})
-      EXPECT_EQ(ReadFile(Out / N), ReadFile(Tree / N)) << N;
+      EXPECT_EQ(ReadText(Out / N), ReadText(Tree / N)) << N;
   }
 }
 
@@ -168,7 +158,7 @@ TEST_F(ZipWriterTest, PasswordAddsTheHeaderWithTheCrcBytes) {
   L.Add((Tree / "text.txt").string());
   W.SetFilesList(L);
   W.ZipFiles();
-  const std::string Bytes = ReadFile(Archive);
+  const std::string Bytes = ReadText(Archive);
   zip::TZipReader R;
   R.SetZipName(Archive.string());
   R.OpenZip();
@@ -190,13 +180,13 @@ TEST_F(ZipWriterTest, UpdatingAnInfoZipArchiveKeepsItValid) {
   ASSERT_EQ(Shell("cd " + Quote(Tree) + " && zip -qr " + Quote(Archive) + " text.txt sub folder && echo piped | zip -q " +
                 Quote(Archive) + " -"),
             0);
-  const std::string Before = ReadFile(Archive);
+  const std::string Before = ReadText(Archive);
   // The kept entry's local header with its extra field, and its data.
   const size_t KeptAt = Before.find("PK\x03\x04");
   ASSERT_NE(KeptAt, std::string::npos);
 
   utimbuf Later{time(nullptr) + 10, time(nullptr) + 10};
-  WriteFile(Tree / "sub/empty", "no longer empty");
+  WriteText(Tree / "sub/empty", "no longer empty");
   utime((Tree / "sub/empty").c_str(), &Later);
   zip::TZipWriter W;
   Setup(W, Archive);
@@ -212,11 +202,11 @@ TEST_F(ZipWriterTest, UpdatingAnInfoZipArchiveKeepsItValid) {
   EXPECT_EQ(Shell("unzip -t " + Quote(Archive)), 0);
   EXPECT_EQ(Shell("7z t " + Quote(Archive)), 0);
 
-  const std::string After = ReadFile(Archive);
+  const std::string After = ReadText(Archive);
   zip::TZipReader Old;
   zip::TZipReader New;
   const fs::path Copy = Dir / "before.zip";
-  WriteFile(Copy, Before);
+  WriteText(Copy, Before);
   Old.SetZipName(Copy.string());
   Old.OpenZip();
   New.SetZipName(Archive.string());
@@ -280,13 +270,13 @@ TEST_F(ZipWriterTest, FreshenAndReplace) {
 
 TEST_F(ZipWriterTest, StoppedRunLeavesTheArchiveAsItWas) {
   const fs::path Archive = Dir / "s.zip";
-  WriteFile(Archive, "not touched");
+  WriteText(Archive, "not touched");
   zip::TZipWriter W;
   Setup(W, Archive);
   W.SetFilesList(TreeNames());
   W.OnStartZipInfo = [](base::TObject*, int, int64_t, zip::TEndCentral&, bool& Stop) { Stop = true; };
   EXPECT_THROW(W.ZipFiles(), zip::EIncompleteZip);  // an update needs a real archive first
-  EXPECT_EQ(ReadFile(Archive), "not touched");
+  EXPECT_EQ(ReadText(Archive), "not touched");
 
   fs::remove(Archive);
   W.SetZipName("");
@@ -352,7 +342,7 @@ TEST_F(ZipWriterTest, BlocksSplitTheArchiveAndAFailureRemovesThem) {
 
 TEST_F(ZipWriterTest, ChangedCommentIsWrittenBeforeTheNameChangesAndDisposeDeletes) {
   const fs::path Archive = Dir / "c.zip";
-  WriteFile(Dir / "gone.txt", "to be disposed of");
+  WriteText(Dir / "gone.txt", "to be disposed of");
   zip::TZipWriter W;
   Setup(W, Archive);
   W.SetDispose(true);
@@ -406,8 +396,8 @@ TEST_F(ZipWriterTest, StoredNamesAreNeverAbsoluteOrClimbing) {
 }
 
 TEST_F(ZipWriterTest, FilesThatCannotBeAddedAreReported) {
-  WriteFile(Tree / "bad\xFFname", "x");
-  WriteFile(Tree / "huge", "");
+  WriteText(Tree / "bad\xFFname", "x");
+  WriteText(Tree / "huge", "");
   fs::resize_file(Tree / "huge", uint64_t{1} << 32);  // sparse: nothing is read
   const fs::path Archive = Dir / "r.zip";
   zip::TZipWriter W;
@@ -463,7 +453,7 @@ TEST_F(ZipWriterTest, AfterARunTheEntriesAreThoseJustWritten) {
   ExpectHeldAsWritten(W, Archive);
 
   // An update: the old entries in place, the new file after them, in the sort asked for.
-  WriteFile(Tree / "added.txt", "one more");
+  WriteText(Tree / "added.txt", "one more");
   base::TStringList L;
   L.Add((Tree / "added.txt").string());
   W.SetFilesList(L);
@@ -473,7 +463,7 @@ TEST_F(ZipWriterTest, AfterARunTheEntriesAreThoseJustWritten) {
   EXPECT_EQ(W.Entries(5).FullName(), "added.txt");
 
   W.SetSortMode(zip::ByName);
-  WriteFile(Tree / "0first.txt", "sorts first");
+  WriteText(Tree / "0first.txt", "sorts first");
   L.Clear();
   L.Add((Tree / "0first.txt").string());
   W.SetFilesList(L);

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "platform/base/Crc32.h"
+#include "tests/support/Files.h"
+#include "tests/support/Shell.h"
 
 namespace ziptest {
 
@@ -20,6 +21,16 @@ void Put16(std::vector<uint8_t>& Out, uint32_t Value) {
 void Put32(std::vector<uint8_t>& Out, uint32_t Value) {
   Put16(Out, Value & 0xFFFF);
   Put16(Out, Value >> 16);
+}
+
+// The archive in a new temporary file; empty when none could be made.
+std::string TempArchive(const std::vector<uint8_t>& Archive) {
+  char Name[] = "/tmp/animora_legacy_XXXXXX";
+  const int Handle = mkstemp(Name);
+  if (Handle < 0) return {};
+  close(Handle);
+  testsupport::SaveFile(Name, Archive);
+  return Name;
 }
 
 }  // namespace
@@ -70,30 +81,19 @@ std::vector<uint8_t> MakeZip(const std::vector<TFixtureEntry>& Entries) {
 }
 
 int RunPeer(const std::string& Command, const std::vector<uint8_t>& Archive) {
-  char Name[] = "/tmp/animora_legacy_XXXXXX";
-  const int Handle = mkstemp(Name);
-  if (Handle < 0) return -1;
-  close(Handle);
-  std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(Archive.data()), Archive.size());
+  const std::string Name = TempArchive(Archive);
+  if (Name.empty()) return -1;
   const int Status = std::system((Command + " " + Name + " >/dev/null 2>&1").c_str());
-  std::remove(Name);
+  std::remove(Name.c_str());
   return Status;
 }
 
 std::vector<uint8_t> PeerOutput(const std::string& Command, const std::vector<uint8_t>& Archive) {
-  char Name[] = "/tmp/animora_legacy_XXXXXX";
-  const int Handle = mkstemp(Name);
-  if (Handle < 0) return {};
-  close(Handle);
-  std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(Archive.data()), Archive.size());
-  std::vector<uint8_t> Out;
-  if (FILE* Pipe = popen((Command + " " + Name + " 2>/dev/null").c_str(), "r")) {
-    uint8_t Block[4096];
-    for (size_t N; (N = std::fread(Block, 1, sizeof Block, Pipe)) > 0;) Out.insert(Out.end(), Block, Block + N);
-    pclose(Pipe);
-  }
-  std::remove(Name);
-  return Out;
+  const std::string Name = TempArchive(Archive);
+  if (Name.empty()) return {};
+  const std::string Out = testsupport::Shell(Command + " " + Name + " 2>/dev/null").Out;
+  std::remove(Name.c_str());
+  return {Out.begin(), Out.end()};
 }
 
 std::vector<uint8_t> SampleData(size_t Size, uint32_t Seed) {

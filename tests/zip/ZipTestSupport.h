@@ -1,8 +1,6 @@
 // Archives made by the tests with the library's own record writers, in a temporary folder.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +10,7 @@
 #include "install/zip/ZipRecords.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Stream.h"
+#include "tests/support/TempFolder.h"
 
 namespace ziptest {
 
@@ -96,19 +95,19 @@ class TArchiveBuilder {
   }
 };
 
+// The shared temporary folder, its path as text ending in "/".
 class TTempFolder {
  public:
-  TTempFolder() {
-    char Pattern[] = "/tmp/ziptestXXXXXX";
-    Path = ::mkdtemp(Pattern);
-    Path += '/';
-  }
-  ~TTempFolder() { std::filesystem::remove_all(Path); }
   std::string Write(const std::string& Name, const std::string& Bytes) const {
     std::ofstream(Path + Name, std::ios::binary) << Bytes;
     return Path + Name;
   }
-  std::string Path;
+
+ private:
+  testsupport::TTempFolder FFolder{"ziptest"};
+
+ public:
+  const std::string Path = FFolder.Path().string() + '/';
 };
 
 }  // namespace ziptest

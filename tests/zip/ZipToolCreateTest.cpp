@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/zip/ShellRun.h"
+#include "tests/support/Shell.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace {
 
-using ziptest::Shell;
-using ziptest::TRun;
+using testsupport::Shell;
+using testsupport::TRun;
 
 const std::string ZipfileNames =
     "python3 -c 'import sys, zipfile\n"

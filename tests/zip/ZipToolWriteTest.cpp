@@ -4,24 +4,20 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/base/InterruptSupport.h"
-#include "tests/zip/ShellRun.h"
+#include "tests/support/Files.h"
+#include "tests/support/Shell.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using interrupttest::FilesBelow;
-using ziptest::Shell;
-
-std::string Contents(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
+using testsupport::ReadText;
+using testsupport::Shell;
 
 class ZipToolWrite : public ::testing::Test {
  protected:
@@ -70,7 +66,7 @@ TEST_F(ZipToolWrite, AFailedWriteNamesTheFileAndTheReason) {
   };
   for (const Case& C : Cases) {
     const std::string Folder = Work(std::string("full-") + C.What);
-    ziptest::TRun Made = Shell("cd " + Folder + " && (trap '' XFSZ; ulimit -f 100; TMPDIR=tmp timeout 30 " +
+    testsupport::TRun Made = Shell("cd " + Folder + " && (trap '' XFSZ; ulimit -f 100; TMPDIR=tmp timeout 30 " +
                                ZIPTOOL_PATH + " " + C.Command + ") 2>&1");
     // The staging file's random part.
     const size_t Random = Made.Out.find("ziptool-", Made.Out.find("KPy76p09."));
@@ -91,7 +87,7 @@ TEST_F(ZipToolWrite, ARenamedProgramStillFindsRoomForItsTemporaryNames) {
   const std::string Folder = Work("renamed");
   const std::string Long(230, 'z');
   const std::string File(240, 'f');
-  const ziptest::TRun Made = Shell("cd " + Folder + " && ln -s " + ZIPTOOL_PATH + " " + Long + " && printf x > " + File +
+  const testsupport::TRun Made = Shell("cd " + Folder + " && ln -s " + ZIPTOOL_PATH + " " + Long + " && printf x > " + File +
                                    " && ./" + Long + " create long.zip " + File + " && ./" + Long +
                                    " extract long.zip out 2>&1 && cat out/" + File);
   EXPECT_EQ(Made.Status, 0) << Made.Out;
@@ -142,7 +138,7 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
                       .Status,
                   0);
       }
-      const std::string Before = C.Kept ? Contents(Folder + "/" + C.Kept) : "";
+      const std::string Before = C.Kept ? ReadText(Folder + "/" + C.Kept) : "";
 
       std::vector<std::string> Command = {ZIPTOOL_PATH};
       Command.insert(Command.end(), C.Arguments.begin(), C.Arguments.end());
@@ -152,7 +148,7 @@ TEST_F(ZipToolWrite, ASignalLeavesNoTemporaryFiles) {
       EXPECT_TRUE(WIFSIGNALED(Ending.Status) && WTERMSIG(Ending.Status) == Signal) << Name << " status " << Ending.Status;
       EXPECT_EQ(FilesBelow(Folder), C.Left) << Name;
       if (C.Kept) {
-        EXPECT_EQ(Contents(Folder + "/" + C.Kept), Before) << Name;
+        EXPECT_EQ(ReadText(Folder + "/" + C.Kept), Before) << Name;
       }
     }
   }

@@ -1,27 +1,19 @@
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "FastBitmapTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Pixel.h"
 #include "tests/graphics/BmpTestSupport.h"
+#include "tests/support/Files.h"
 
 using namespace editor;
 using namespace fasttest;
 
 namespace {
 
-std::vector<uint8_t> FileBytes(const std::string& Name) {
-  std::ifstream In(Name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
-void WriteBytes(const std::string& Name, const std::vector<uint8_t>& Bytes) {
-  std::ofstream(Name, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
-}
+using testsupport::LoadFile;
+using testsupport::SaveFile;
 
 }  // namespace
 
@@ -66,7 +58,7 @@ TEST(FastBitmapTest, FilesHaveTheFixedLayouts) {
   Indexed.Row(9)[4] = 7;
   Indexed.SaveToFile(Folder.File("indexed.bmp"));
 
-  const auto D = FileBytes(Folder.File("deep.bmp"));
+  const auto D = LoadFile(Folder.File("deep.bmp"));
   ASSERT_EQ(D.size(), 378u);
   EXPECT_EQ(bmptest::GetLE(D, 0, 2), 0x4D42u);
   EXPECT_EQ(bmptest::GetLE(D, 2, 4), 378u);
@@ -74,7 +66,7 @@ TEST(FastBitmapTest, FilesHaveTheFixedLayouts) {
   EXPECT_EQ(bmptest::GetLE(D, 22, 4), 10u);
   EXPECT_EQ(bmptest::GetLE(D, 28, 2), 24u);
   EXPECT_EQ(bmptest::GetLE(D, 54, 4), 0u);
-  const auto I = FileBytes(Folder.File("indexed.bmp"));
+  const auto I = LoadFile(Folder.File("indexed.bmp"));
   ASSERT_EQ(I.size(), 1198u);
   EXPECT_EQ(bmptest::GetLE(I, 10, 4), 1078u);
   EXPECT_EQ(bmptest::GetLE(I, 28, 2), 8u);
@@ -94,7 +86,7 @@ TEST(FastBitmapTest, ReadingHonoursColourCountTopDownRowsAndDepth) {
   TempFolder Folder;
   // A top-down 4-bit file of 2 x 2 with two colours: the table past them stays empty.
   const bmptest::Bytes Table = {10, 20, 30, 0, 40, 50, 60, 0};
-  WriteBytes(Folder.File("small.bmp"), bmptest::BuildBMP({.W = 2, .H = -2, .Bits = 4, .ColorsUsed = 2}, Table,
+  SaveFile(Folder.File("small.bmp"), bmptest::BuildBMP({.W = 2, .H = -2, .Bits = 4, .ColorsUsed = 2}, Table,
                                                           {0x01, 0, 0, 0, 0x10, 0, 0, 0}));
   TFast256 Indexed;
   Indexed.Colors()[2] = {9, 9, 9, 0};
@@ -119,7 +111,7 @@ TEST(FastBitmapTest, ReadingHonoursColourCountTopDownRowsAndDepth) {
 
 TEST(FastBitmapTest, UnreadableFilesRaiseAndKeepTheImage) {
   TempFolder Folder;
-  WriteBytes(Folder.File("bad.bmp"), {'B', 'M', 1, 2, 3});
+  SaveFile(Folder.File("bad.bmp"), {'B', 'M', 1, 2, 3});
   TFastBMP Image;
   Image.SetSize(2, 1);
   SetPixel(Image, 1, 0, {1, 2, 3});
