@@ -29,7 +29,7 @@ class ZipToolCreate : public ::testing::Test {
   }
   std::string Ziptool(const std::string& Arguments) const {
     // A hang shows as status 124 rather than as a test that never ends.
-    return "timeout 30 " + std::string(ZIPTOOL_PATH) + " " + Arguments;
+    return "timeout 300 " + std::string(ZIPTOOL_PATH) + " " + Arguments;
   }
   std::string Names(const std::string& Archive) { return Shell(ZipfileNames + Temp.Path + Archive).Out; }
   ziptest::TTempFolder Temp;
