@@ -77,6 +77,8 @@ struct TZipWriter::TRun {
   int64_t TotalDone = 0;
   int Added = 0;
   bool NamesRefused = false;  // a name was reported as not added
+  bool OutputOpened = false;  // a failure from here on removes the volume files
+  TMultiMode Mode = mmNone;   // as the run began
 
   // The file being added.
   std::unique_ptr<TLFNFileStream> Source;
@@ -253,7 +255,6 @@ bool TZipWriter::MatchesEntry(const std::string& Name, const TZipHeaderInfo& Ent
 }
 
 int TZipWriter::ZipFiles() {
-  struct TNothingAdded {};
   FCanceled = false;
   TRun Run;
   FRun = &Run;
@@ -261,121 +262,145 @@ int TZipWriter::ZipFiles() {
   const bool SavedKeep = KeepZipOpen();
   SetKeepZipOpen(true);
   Run.Files.Assign(&FilesList());
-  const TMultiMode Mode = GetMultiMode();
-  bool OutputOpened = false;
+  Run.Mode = GetMultiMode();
+  bool Written = false;
   try {
-    Run.Budget = Mode == mmSpan ? DriveFreeSpace() : Mode == mmBlocks ? FMultiZipInfo.FirstBlockSize : 0;
-    // What the archive's name leads to is checked before an update reads it: a FIFO
-    // would never end, and a loop of links or a device is refused untouched.
-    base::SaveTargetOf(ZipName());
-    Run.Update = FileExists(ZipName());
-    if (Run.Update) {
-      Run.Owns(ZipName());
-      OpenZip();
-      Sort(ByNone);
-      if (FEndCentral.ThisDisk != 0)
-        throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
+    Written = WriteRun(Run);
+    if (Written) {
+      // What was written is the directory now held.
+      SetSortMode(SavedSort);
+      HoldDirectory(std::move(Run.Entries), Run.End, Run.CurrentVolume + 1);
     }
-    if (Run.Files.Count() > 0) ExpandFilesList(Run);
-    // Refused before anything is written: more entries than the reader takes need Zip64.
-    if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
-      throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
-    FDeflater.AllocateBuffers();
-    OutputOpened = true;
-    OpenOutputArchive(Run);
-    if (Run.Update) MergeExistingEntries(Run);
+  } catch (...) {
+    DiscardOutput(Run);
+    EndRun(SavedSort, SavedKeep);
+    throw;
+  }
+  if (!Written) DiscardOutput(Run);
+  EndRun(SavedSort, SavedKeep);
+  return Written ? Run.Added : 0;
+}
 
-    if (Run.Files.Count() > 0 && OnStartZipInfo) {
-      bool StopNow = false;
-      OnStartZipInfo(this, Run.Files.Count(), Run.TotalBytes, Run.End, StopNow);
-      if (StopNow) throw EUserCanceled("User canceled Zip operation.");
-    }
-    for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
-    // Names were given and none could be added: no empty archive is made.
-    if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) throw TNothingAdded();
+// False when names were given and none could be added: no empty archive is made.
+bool TZipWriter::WriteRun(TRun& Run) {
+  StartRun(Run);
+  for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
+  if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) return false;
+  WriteCentralDirectory(Run);
+  CommitOutput(Run);
+  return true;
+}
 
-    // Central directory, then the end record.
-    Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
-    Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
-    uint64_t CentralSize = 0;
-    int OnThisDisk = 0;
-    for (size_t I = 0; I < Run.Entries.size(); ++I) {
-      const TZipHeaderInfo& E = *Run.Entries[I];
-      if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < E.CentralSize()) {
-        NextOutputVolume(Run);
-        OnThisDisk = 0;
-        if (VolumeSpaceLeft(Run) < E.CentralSize()) throw base::Exception("The volume is too small for the archive");
-        if (I == 0) {
-          Run.End.CentralOffset = 0;
-          Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
-        }
-      }
-      E.WriteCentral(*Run.Out);
-      CentralSize += static_cast<uint64_t>(E.CentralSize());
-      ++OnThisDisk;
-    }
-    Run.End.CentralSize = CentralSize;
-    if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < Run.End.RecordSize()) {
+// Everything before the first file is added: the archive to update read, the names
+// expanded and counted, the output opened, the kept entries copied, OnStartZipInfo.
+void TZipWriter::StartRun(TRun& Run) {
+  const TMultiMode Mode = Run.Mode;
+  Run.Budget = Mode == mmSpan ? DriveFreeSpace() : Mode == mmBlocks ? FMultiZipInfo.FirstBlockSize : 0;
+  // What the archive's name leads to is checked before an update reads it: a FIFO
+  // would never end, and a loop of links or a device is refused untouched.
+  base::SaveTargetOf(ZipName());
+  Run.Update = FileExists(ZipName());
+  if (Run.Update) {
+    Run.Owns(ZipName());
+    OpenZip();
+    Sort(ByNone);
+    if (FEndCentral.ThisDisk != 0)
+      throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
+  }
+  if (Run.Files.Count() > 0) ExpandFilesList(Run);
+  // Refused before anything is written: more entries than the reader takes need Zip64.
+  if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
+    throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
+  FDeflater.AllocateBuffers();
+  Run.OutputOpened = true;
+  OpenOutputArchive(Run);
+  if (Run.Update) MergeExistingEntries(Run);
+
+  if (Run.Files.Count() > 0 && OnStartZipInfo) {
+    bool StopNow = false;
+    OnStartZipInfo(this, Run.Files.Count(), Run.TotalBytes, Run.End, StopNow);
+    if (StopNow) throw EUserCanceled("User canceled Zip operation.");
+  }
+}
+
+// The central directory, then the end record, then the span label.
+void TZipWriter::WriteCentralDirectory(TRun& Run) {
+  const TMultiMode Mode = Run.Mode;
+  Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
+  Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
+  uint64_t CentralSize = 0;
+  int OnThisDisk = 0;
+  for (size_t I = 0; I < Run.Entries.size(); ++I) {
+    const TZipHeaderInfo& E = *Run.Entries[I];
+    if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < E.CentralSize()) {
       NextOutputVolume(Run);
       OnThisDisk = 0;
-      if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
-    }
-    Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
-    Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
-    Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
-    Run.End.RecordPosition = static_cast<uint64_t>(Run.Out->Position());
-    Run.End.CommentPosition = Run.End.RecordPosition + EndCentralSize;
-    Run.End.WriteRecord(*Run.Out);
-    WriteSpanLabel(Run);
-
-    // Finish: the output takes its final name.
-    FDeflater.FreeBuffers();
-    Run.Out->Flush();
-    Run.Out.reset();
-    FArchive.reset();
-    if (Run.Atomic) {
-      Run.Atomic->Commit();
-      Run.Atomic.reset();
-    }
-    Run.Volume.reset();
-    if (Mode == mmBlocks) {
-      if (Run.CurrentVolume == 0) {
-        if (std::rename(Run.OutputName.c_str(), ZipName().c_str()) != 0)
-          throw base::EFCreateError("Cannot rename \"" + Run.OutputName + "\" to \"" + ZipName() + "\"");
-      } else {
-        if (Run.Update) std::remove(ZipName().c_str());
-        TZipReader::SetZipName(Run.OutputName);
+      if (VolumeSpaceLeft(Run) < E.CentralSize()) throw base::Exception("The volume is too small for the archive");
+      if (I == 0) {
+        Run.End.CentralOffset = 0;
+        Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
       }
     }
-    Run.VolumeFiles.clear();
-    if (FDispose) DisposeFiles(Run);
-    // What was written is the directory now held.
-    SetSortMode(SavedSort);
-    HoldDirectory(std::move(Run.Entries), Run.End, Run.CurrentVolume + 1);
-  } catch (...) {
-    FDeflater.FreeBuffers();
-    Run.CloseStaging();
-    Run.Source.reset();
-    Run.Out.reset();
-    Run.Atomic.reset();  // removes the unfinished file beside the archive
-    Run.Volume.reset();
-    if (OutputOpened)
-      for (const TRun::TVolumeFile& File : Run.VolumeFiles) std::remove(File.Name.c_str());
-    SetSortMode(SavedSort);
-    SetKeepZipOpen(SavedKeep);
-    FRun = nullptr;
-    CloseZip();
-    try {
-      throw;
-    } catch (const TNothingAdded&) {
-      return 0;
+    E.WriteCentral(*Run.Out);
+    CentralSize += static_cast<uint64_t>(E.CentralSize());
+    ++OnThisDisk;
+  }
+  Run.End.CentralSize = CentralSize;
+  if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < Run.End.RecordSize()) {
+    NextOutputVolume(Run);
+    OnThisDisk = 0;
+    if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
+  }
+  Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
+  Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
+  Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
+  Run.End.RecordPosition = static_cast<uint64_t>(Run.Out->Position());
+  Run.End.CommentPosition = Run.End.RecordPosition + EndCentralSize;
+  Run.End.WriteRecord(*Run.Out);
+  WriteSpanLabel(Run);
+}
+
+// The output takes its final name, then the added files are disposed of.
+void TZipWriter::CommitOutput(TRun& Run) {
+  FDeflater.FreeBuffers();
+  Run.Out->Flush();
+  Run.Out.reset();
+  FArchive.reset();
+  if (Run.Atomic) {
+    Run.Atomic->Commit();
+    Run.Atomic.reset();
+  }
+  Run.Volume.reset();
+  if (Run.Mode == mmBlocks) {
+    if (Run.CurrentVolume == 0) {
+      if (std::rename(Run.OutputName.c_str(), ZipName().c_str()) != 0)
+        throw base::EFCreateError("Cannot rename \"" + Run.OutputName + "\" to \"" + ZipName() + "\"");
+    } else {
+      if (Run.Update) std::remove(ZipName().c_str());
+      TZipReader::SetZipName(Run.OutputName);
     }
   }
+  Run.VolumeFiles.clear();
+  if (FDispose) DisposeFiles(Run);
+}
+
+// A run that failed or added nothing leaves no output behind.
+void TZipWriter::DiscardOutput(TRun& Run) {
+  FDeflater.FreeBuffers();
+  Run.CloseStaging();
+  Run.Source.reset();
+  Run.Out.reset();
+  Run.Atomic.reset();  // removes the unfinished file beside the archive
+  Run.Volume.reset();
+  if (Run.OutputOpened)
+    for (const TRun::TVolumeFile& File : Run.VolumeFiles) std::remove(File.Name.c_str());
+}
+
+void TZipWriter::EndRun(TZipSortMode SavedSort, bool SavedKeep) {
   SetSortMode(SavedSort);
   SetKeepZipOpen(SavedKeep);
   FRun = nullptr;
   CloseZip();
-  return Run.Added;
 }
 
 void TZipWriter::ExpandFilesList(TRun& Run) {

@@ -84,6 +84,12 @@ class TZipWriter : public TZipReader {
   class TEntryStreams;
   struct TEntryData;
 
+  bool WriteRun(TRun& Run);
+  void StartRun(TRun& Run);
+  void WriteCentralDirectory(TRun& Run);
+  void CommitOutput(TRun& Run);
+  void DiscardOutput(TRun& Run);
+  void EndRun(TZipSortMode SavedSort, bool SavedKeep);
   void ExpandFilesList(TRun& Run);
   // How many entries the archive would hold after the run, at most.
   size_t EntriesAfterRun(const TRun& Run) const;
