@@ -256,16 +256,6 @@ bool MethodBuilt(uint16_t Method) {
          Method == MethodImploded || Method == MethodDeflated;
 }
 
-void Fail(ExtractState& State, TExtractHost& Host, int FileIndex, const std::string& Message) {
-  --State.ExtractedCount;
-  Host.EntryFailed(FileIndex, Message);
-}
-
-void SkipEntryData(ExtractState& State, TExtractHost& Host) {
-  Host.Archive().Seek(static_cast<int64_t>(Host.CurrentEntry().CompressedSize), base::TSeekOrigin::soCurrent);
-  --State.ExtractedCount;
-}
-
 // The entry carries the permission bits of a Unix host.
 bool HasUnixMode(const TZipHeaderInfo& Entry) {
   return Entry.VersionMadeBy >> 8 == HostUnix && (Entry.ExternalAttributes >> 16) != 0;
@@ -282,6 +272,295 @@ mode_t StoredMode(const TZipHeaderInfo& Entry, mode_t Umask) {
 // Why an encrypted entry did not decrypt.
 std::string PasswordFailure(const TExtractHost& Host) {
   return Host.HasPassword() ? "wrong password" : "a password is needed";
+}
+
+// One entry's extraction in its steps: check the name, find the data, check the path,
+// check the entry, open the target, decode, verify, place. A step that returns false
+// has reported the failure or the skip.
+class TEntryExtraction {
+ public:
+  // Entry is the host's private copy, already assigned.
+  TEntryExtraction(ExtractState& State, TExtractHost& Host, int FileIndex, TZipHeaderInfo& Entry)
+      : State(State), Host(Host), FileIndex(FileIndex), Entry(Entry), FullName(Entry.FullName()) {}
+
+  void Run();
+
+ private:
+  bool CheckName();
+  bool FindData();
+  bool CheckPath();
+  void MakeFolder();
+  bool CheckEntry();
+  bool OpenTarget();
+  bool TakeHandlersName();
+  bool StartFile(const TTempFile& Temp);
+  bool Decode(const TTempFile& Temp);
+  bool Verify(bool Decoded);
+  void Place(TTempFile& Temp);
+
+  void Fail(const std::string& Message);
+  void SkipEntryData();
+
+  ExtractState& State;
+  TExtractHost& Host;
+  const int FileIndex;
+  TZipHeaderInfo& Entry;
+  const std::string FullName;
+  TEntryPath Path;
+  TPathCheck Check = TPathCheck::Below;
+  // The destination as the events name it, the folder it lies in, and whether a file
+  // is there already.
+  std::string FName;
+  int Target = -1;
+  bool Replacing = false;
+};
+
+void TEntryExtraction::Run() {
+  if (!CheckName()) return;
+  const bool FolderEntry = Entry.FileName().empty();
+  if (!FolderEntry && !FindData()) return;
+  if (!CheckPath()) return;
+  if (FolderEntry) {
+    MakeFolder();
+    return;
+  }
+  if (!CheckEntry() || !OpenTarget()) return;
+  TTempFile Temp(Target, Path.FileName, Replacing, State);
+  if (!StartFile(Temp)) return;
+  bool Decoded = false;
+  try {
+    Decoded = Decode(Temp);
+  } catch (const EWriteFailed& E) {
+    Fail(E.Message());
+    return;
+  }
+  if (Verify(Decoded)) Place(Temp);
+}
+
+bool TEntryExtraction::CheckName() {
+  Check = SplitEntryPath(FullName, Path);
+  if (Check == TPathCheck::ControlByte) {
+    Fail(PrintableName(FullName) + ": " + ControlByteRefusal);
+    return false;
+  }
+  if (FullName.empty()) {
+    Fail("refused, an entry's name is empty");
+    return false;
+  }
+  return true;
+}
+
+// Leaves the archive at the entry's data, after its local header.
+bool TEntryExtraction::FindData() {
+  // A single archive is read whatever disk its entries name.
+  if (Host.Volumes() > 1 && Entry.DiskNumberStart != Host.CurrentVolume()) {
+    if (Entry.DiskNumberStart >= Host.Volumes()) {
+      Fail(FullName + ": refused, it starts beyond the last volume");
+      return false;
+    }
+    Host.GetNextDisk(Entry.DiskNumberStart + 1);
+  }
+  base::TStream& Archive = Host.Archive();
+  Archive.Seek(static_cast<int64_t>(Entry.LocalHeaderOffset), base::TSeekOrigin::soBeginning);
+  TZipHeaderInfo Local;
+  if (!Local.ReadLocal(Archive)) {
+    Fail(FullName + ": no local header at its offset");
+    return false;
+  }
+  if (Entry.LocalHeaderOffset + Local.LocalSize() + Entry.CompressedSize > Host.EntryEnd(FileIndex)) {
+    Fail(FullName + ": refused, its data overlaps another entry");
+    return false;
+  }
+  return true;
+}
+
+bool TEntryExtraction::CheckPath() {
+  if (Check == TPathCheck::LeavesDestination) {
+    Fail(FullName + ": refused, the path leaves the destination folder");
+    return false;
+  }
+  if (Host.RecreateDirs())
+    StripRootDir(Path.Folders, Host.RootDir());
+  else
+    Path.Folders.clear();
+  return true;
+}
+
+void TEntryExtraction::MakeFolder() {
+  if (!Host.RecreateDirs()) return;
+  std::string Failure;
+  if (FolderFor(State, Path.Folders, Failure) < 0) {
+    Fail(FullName + ": " + Failure);
+    return;
+  }
+  NoteFolders(State, Path.Folders);
+  if (Host.RetainAttributes() && HasUnixMode(Entry) && !Path.Folders.empty())
+    State.FolderModes.push_back({Path.Folders, StoredMode(Entry, State.Umask)});
+  bool Skip = false;
+  Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
+}
+
+// The name, the method and the password, before anything is made.
+bool TEntryExtraction::CheckEntry() {
+  if (Path.FileName.empty()) {
+    Fail(FullName + ": refused, the entry has no name");
+    return false;
+  }
+  if (WrittenThisRun(State, Path)) {
+    Fail(WrittenBeforeMessage(FullName));
+    return false;
+  }
+  // Known before any password is asked for: no data of this entry can be decoded.
+  if (!MethodBuilt(Entry.CompressionMethod)) {
+    Host.Inform("Unknown compression method", "Zip Error");
+    if (!Entry.Encrypted()) Host.BadCRC(base::Crc32Final(base::Crc32Start), Entry.CRC32, FileIndex);
+    Fail(FullName + (Entry.CompressionMethod == MethodAes
+                         ? std::string(": AES encryption is not supported")
+                         : ": unknown compression method " + std::to_string(Entry.CompressionMethod)));
+    return false;
+  }
+  if (Entry.Encrypted()) {
+    if (Entry.CompressedSize < 12) {
+      Fail(FullName + ": refused, shorter than its encryption header");
+      return false;
+    }
+    if (!Host.CheckPassword(FileIndex)) {
+      SkipEntryData();
+      Host.EntryFailed(FileIndex, FullName + ": " + PasswordFailure(Host));
+      return false;
+    }
+  }
+  State.CompressedLeft = Entry.CompressedSize;
+  State.UncompressedLeft = Entry.UncompressedSize;
+  return true;
+}
+
+// The folder of the target, made when missing, and the overwrite question.
+bool TEntryExtraction::OpenTarget() {
+  FName = DestPrefix(State) + Joined(Path.Folders) + Path.FileName;
+  std::string Failure;
+  Target = FolderFor(State, Path.Folders, Failure);
+  if (Target < 0) {
+    Fail(FullName + ": " + Failure);
+    return false;
+  }
+  struct stat Existing;
+  Replacing = ::fstatat(Target, Path.FileName.c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (Replacing) {
+    const std::string Asked = FName;
+    if (!Host.ConfirmOverwrite(FileIndex, FName)) {
+      SkipEntryData();
+      return false;
+    }
+    if (FName != Asked && !TakeHandlersName()) return false;
+  }
+  NoteFolders(State, Path.Folders);
+  return true;
+}
+
+// The overwrite handler gave another name, which must lie below the destination;
+// repeated separators after it are one.
+bool TEntryExtraction::TakeHandlersName() {
+  const std::string Prefix = DestPrefix(State);
+  const size_t Below =
+      FName.compare(0, Prefix.size(), Prefix) == 0 ? FName.find_first_not_of('/', Prefix.size()) : std::string::npos;
+  const TPathCheck Renamed =
+      Below == std::string::npos ? TPathCheck::LeavesDestination : SplitEntryPath(FName.substr(Below), Path);
+  if (Renamed == TPathCheck::ControlByte) {
+    Fail(PrintableName(FName) + ": " + ControlByteRefusal);
+    return false;
+  }
+  if (Renamed != TPathCheck::Below || Path.FileName.empty()) {
+    Fail(FName + ": refused, the path leaves the destination folder");
+    return false;
+  }
+  if (WrittenThisRun(State, Path)) {
+    Fail(WrittenBeforeMessage(FullName));
+    return false;
+  }
+  std::string Failure;
+  Target = FolderFor(State, Path.Folders, Failure);
+  if (Target < 0) {
+    Fail(FName + ": " + Failure);
+    return false;
+  }
+  return true;
+}
+
+bool TEntryExtraction::StartFile(const TTempFile& Temp) {
+  if (Temp.Fd() < 0) {
+    Fail(FullName + ": cannot create a file beside " + FName + ": " + ErrorText());
+    return false;
+  }
+  State.BytesWritten = 0;
+  State.Crc = base::Crc32Start;
+  bool Skip = false;
+  Host.StartUnZip(FileIndex, FName, Skip);
+  if (Skip) --State.ExtractedCount;
+  return !Skip;
+}
+
+// False for data that does not decode; EWriteFailed when the file cannot be written.
+bool TEntryExtraction::Decode(const TTempFile& Temp) {
+  TArchiveSource Source(State, Host, Entry.Encrypted());
+  TBitInput Input(Source);
+  TFileSink Sink(State, Host, Temp.Fd(), Entry.UncompressedSize, FName);
+  State.Window.Begin(Sink, Entry.UncompressedSize);
+  const uint16_t Method = Entry.CompressionMethod;
+  if (Method == MethodStored) {
+    bool Decoded = true;
+    for (auto Chunk = Source.NextChunk(); !Chunk.empty() && Decoded; Chunk = Source.NextChunk())
+      Decoded = State.Window.PutBytes(Chunk.data(), Chunk.size());
+    if (Decoded) State.Window.Flush();
+    return Decoded;
+  }
+  if (Method == MethodDeflated) return State.Inflater.InflateEntry(Input, State.Window) == drSuccess;
+  if (Method == MethodShrunk) return UnshrinkEntry(Input, State.Window, Entry.UncompressedSize) == drSuccess;
+  if (Method >= MethodReduced1 && Method <= MethodReduced4)
+    return UnreduceEntry(Input, State.Window, Method - 1, Entry.UncompressedSize) == drSuccess;
+  return ExplodeEntry(Input, State.Window, Entry.Flag, State.CompressedLeft, Entry.UncompressedSize) == drSuccess;
+}
+
+// CRC and size against the entry's; a mismatch of an encrypted entry may ask for
+// another password (State.Retry).
+bool TEntryExtraction::Verify(bool Decoded) {
+  const uint32_t CalcCRC = base::Crc32Final(State.Crc);
+  if (Decoded && CalcCRC == Entry.CRC32 && State.BytesWritten == Entry.UncompressedSize) return true;
+  if (Entry.Encrypted()) {
+    State.Retry = Host.BadPassword(FileIndex);
+    if (!State.Retry) Host.SkippingBadPassword(FileIndex);
+  } else {
+    Host.BadCRC(CalcCRC, Entry.CRC32, FileIndex);
+  }
+  if (!State.Retry)
+    Fail(FullName + ": " +
+         (Entry.Encrypted() && !Host.HasPassword() ? PasswordFailure(Host)
+                                                    : std::string("damaged data (CRC or size does not match)")));
+  return false;
+}
+
+// Time, then mode, then its place: the file appears whole, with its attributes.
+void TEntryExtraction::Place(TTempFile& Temp) {
+  const time_t Time = DosToTime(Entry.DateTime);  // each conversion reads the time zone's file
+  const timespec Times[2] = {{Time, 0}, {Time, 0}};
+  ::futimens(Temp.Fd(), Times);
+  if (Host.RetainAttributes()) ::fchmod(Temp.Fd(), StoredMode(Entry, State.Umask));
+  if (!Temp.Place(Path.FileName)) {
+    Fail("Cannot write " + FName + ": " + ErrorText());
+    return;
+  }
+  State.WrittenPaths.insert(Joined(Path.Folders) + Path.FileName);
+  Host.EndUnZip(FileIndex, FName);
+}
+
+void TEntryExtraction::Fail(const std::string& Message) {
+  --State.ExtractedCount;
+  Host.EntryFailed(FileIndex, Message);
+}
+
+void TEntryExtraction::SkipEntryData() {
+  Host.Archive().Seek(static_cast<int64_t>(Entry.CompressedSize), base::TSeekOrigin::soCurrent);
+  --State.ExtractedCount;
 }
 
 }  // namespace
@@ -322,211 +601,7 @@ void ExtractEntry(ExtractState& State, TExtractHost& Host, int FileIndex) {
   State.Retry = false;
   TZipHeaderInfo& Entry = Host.CurrentEntry();
   Entry.Assign(&Host.Entry(FileIndex));
-  const std::string FullName = Entry.FullName();
-  TEntryPath Path;
-  const TPathCheck Check = SplitEntryPath(FullName, Path);
-  if (Check == TPathCheck::ControlByte) {
-    Fail(State, Host, FileIndex, PrintableName(FullName) + ": " + ControlByteRefusal);
-    return;
-  }
-  if (FullName.empty()) {
-    Fail(State, Host, FileIndex, "refused, an entry's name is empty");
-    return;
-  }
-
-  const bool FolderEntry = Entry.FileName().empty();
-  if (!FolderEntry) {
-    // A single archive is read whatever disk its entries name.
-    if (Host.Volumes() > 1 && Entry.DiskNumberStart != Host.CurrentVolume()) {
-      if (Entry.DiskNumberStart >= Host.Volumes()) {
-        Fail(State, Host, FileIndex, FullName + ": refused, it starts beyond the last volume");
-        return;
-      }
-      Host.GetNextDisk(Entry.DiskNumberStart + 1);
-    }
-    base::TStream& Archive = Host.Archive();
-    Archive.Seek(static_cast<int64_t>(Entry.LocalHeaderOffset), base::TSeekOrigin::soBeginning);
-    uint8_t Local[LocalHeaderSize];
-    if (Archive.Read(Local, LocalHeaderSize) != LocalHeaderSize ||
-        (Local[0] | Local[1] << 8 | Local[2] << 16 | static_cast<uint32_t>(Local[3]) << 24) != LocalHeaderSignature) {
-      Fail(State, Host, FileIndex, FullName + ": no local header at its offset");
-      return;
-    }
-    const int64_t Skip = (Local[26] | Local[27] << 8) + (Local[28] | Local[29] << 8);
-    if (Entry.LocalHeaderOffset + LocalHeaderSize + Skip + Entry.CompressedSize > Host.EntryEnd(FileIndex)) {
-      Fail(State, Host, FileIndex, FullName + ": refused, its data overlaps another entry");
-      return;
-    }
-    Archive.Seek(Skip, base::TSeekOrigin::soCurrent);
-  }
-
-  if (Check == TPathCheck::LeavesDestination) {
-    Fail(State, Host, FileIndex, FullName + ": refused, the path leaves the destination folder");
-    return;
-  }
-  if (Host.RecreateDirs())
-    StripRootDir(Path.Folders, Host.RootDir());
-  else
-    Path.Folders.clear();
-
-  if (FolderEntry) {
-    if (Host.RecreateDirs()) {
-      std::string Failure;
-      if (FolderFor(State, Path.Folders, Failure) < 0) {
-        Fail(State, Host, FileIndex, FullName + ": " + Failure);
-        return;
-      }
-      NoteFolders(State, Path.Folders);
-      if (Host.RetainAttributes() && HasUnixMode(Entry) && !Path.Folders.empty())
-        State.FolderModes.push_back({Path.Folders, StoredMode(Entry, State.Umask)});
-      bool Skip = false;
-      Host.StartUnZip(FileIndex, DestPrefix(State) + Joined(Path.Folders), Skip);
-    }
-    return;
-  }
-  if (Path.FileName.empty()) {
-    Fail(State, Host, FileIndex, FullName + ": refused, the entry has no name");
-    return;
-  }
-  if (WrittenThisRun(State, Path)) {
-    Fail(State, Host, FileIndex, WrittenBeforeMessage(FullName));
-    return;
-  }
-
-  // Known before any password is asked for: no data of this entry can be decoded.
-  if (!MethodBuilt(Entry.CompressionMethod)) {
-    Host.Inform("Unknown compression method", "Zip Error");
-    if (!Entry.Encrypted()) Host.BadCRC(base::Crc32Final(base::Crc32Start), Entry.CRC32, FileIndex);
-    Fail(State, Host, FileIndex,
-         FullName + (Entry.CompressionMethod == MethodAes
-                         ? std::string(": AES encryption is not supported")
-                         : ": unknown compression method " + std::to_string(Entry.CompressionMethod)));
-    return;
-  }
-  if (Entry.Encrypted()) {
-    if (Entry.CompressedSize < 12) {
-      Fail(State, Host, FileIndex, FullName + ": refused, shorter than its encryption header");
-      return;
-    }
-    if (!Host.CheckPassword(FileIndex)) {
-      SkipEntryData(State, Host);
-      Host.EntryFailed(FileIndex, FullName + ": " + PasswordFailure(Host));
-      return;
-    }
-  }
-  State.CompressedLeft = Entry.CompressedSize;
-  State.UncompressedLeft = Entry.UncompressedSize;
-
-  std::string FName = DestPrefix(State) + Joined(Path.Folders) + Path.FileName;
-  std::string Failure;
-  int Target = FolderFor(State, Path.Folders, Failure);
-  if (Target < 0) {
-    Fail(State, Host, FileIndex, FullName + ": " + Failure);
-    return;
-  }
-  struct stat Existing;
-  const bool Replacing = ::fstatat(Target, Path.FileName.c_str(), &Existing, AT_SYMLINK_NOFOLLOW) == 0;
-  if (Replacing) {
-    const std::string Asked = FName;
-    if (!Host.ConfirmOverwrite(FileIndex, FName)) {
-      SkipEntryData(State, Host);
-      return;
-    }
-    // The handler gave another name, which must lie below the destination; repeated
-    // separators after it are one.
-    if (FName != Asked) {
-      const std::string Prefix = DestPrefix(State);
-      const size_t Below = FName.compare(0, Prefix.size(), Prefix) == 0 ? FName.find_first_not_of('/', Prefix.size())
-                                                                          : std::string::npos;
-      const TPathCheck Renamed =
-          Below == std::string::npos ? TPathCheck::LeavesDestination : SplitEntryPath(FName.substr(Below), Path);
-      if (Renamed == TPathCheck::ControlByte) {
-        Fail(State, Host, FileIndex, PrintableName(FName) + ": " + ControlByteRefusal);
-        return;
-      }
-      if (Renamed != TPathCheck::Below || Path.FileName.empty()) {
-        Fail(State, Host, FileIndex, FName + ": refused, the path leaves the destination folder");
-        return;
-      }
-      if (WrittenThisRun(State, Path)) {
-        Fail(State, Host, FileIndex, WrittenBeforeMessage(FullName));
-        return;
-      }
-      Target = FolderFor(State, Path.Folders, Failure);
-      if (Target < 0) {
-        Fail(State, Host, FileIndex, FName + ": " + Failure);
-        return;
-      }
-    }
-  }
-  NoteFolders(State, Path.Folders);
-  const std::string& Name = Path.FileName;
-
-  TTempFile Temp(Target, Name, Replacing, State);
-  if (Temp.Fd() < 0) {
-    Fail(State, Host, FileIndex, FullName + ": cannot create a file beside " + FName + ": " + ErrorText());
-    return;
-  }
-  State.BytesWritten = 0;
-  State.Crc = base::Crc32Start;
-  bool Skip = false;
-  Host.StartUnZip(FileIndex, FName, Skip);
-  if (Skip) {
-    --State.ExtractedCount;
-    return;
-  }
-
-  TArchiveSource Source(State, Host, Entry.Encrypted());
-  TBitInput Input(Source);
-  TFileSink Sink(State, Host, Temp.Fd(), Entry.UncompressedSize, FName);
-  State.Window.Begin(Sink, Entry.UncompressedSize);
-  bool Decoded = false;
-  try {
-    if (Entry.CompressionMethod == MethodStored) {
-      Decoded = true;
-      for (auto Chunk = Source.NextChunk(); !Chunk.empty() && Decoded; Chunk = Source.NextChunk())
-        Decoded = State.Window.PutBytes(Chunk.data(), Chunk.size());
-      if (Decoded) State.Window.Flush();
-    } else if (Entry.CompressionMethod == MethodDeflated) {
-      Decoded = State.Inflater.InflateEntry(Input, State.Window) == drSuccess;
-    } else if (Entry.CompressionMethod == MethodShrunk) {
-      Decoded = UnshrinkEntry(Input, State.Window, Entry.UncompressedSize) == drSuccess;
-    } else if (Entry.CompressionMethod >= MethodReduced1 && Entry.CompressionMethod <= MethodReduced4) {
-      Decoded = UnreduceEntry(Input, State.Window, Entry.CompressionMethod - 1, Entry.UncompressedSize) == drSuccess;
-    } else {
-      Decoded = ExplodeEntry(Input, State.Window, Entry.Flag, State.CompressedLeft, Entry.UncompressedSize) == drSuccess;
-    }
-  } catch (const EWriteFailed& E) {
-    Fail(State, Host, FileIndex, E.Message());
-    return;
-  }
-  const uint32_t CalcCRC = base::Crc32Final(State.Crc);
-  if (!Decoded || CalcCRC != Entry.CRC32 || State.BytesWritten != Entry.UncompressedSize) {
-    if (Entry.Encrypted()) {
-      State.Retry = Host.BadPassword(FileIndex);
-      if (!State.Retry) Host.SkippingBadPassword(FileIndex);
-    } else {
-      Host.BadCRC(CalcCRC, Entry.CRC32, FileIndex);
-    }
-    if (!State.Retry)
-      Fail(State, Host, FileIndex,
-           FullName + ": " +
-               (Entry.Encrypted() && !Host.HasPassword() ? PasswordFailure(Host)
-                                                          : std::string("damaged data (CRC or size does not match)")));
-    return;
-  }
-
-  // Time, then mode, then its place: the file appears whole, with its attributes.
-  const time_t Time = DosToTime(Entry.DateTime);  // each conversion reads the time zone's file
-  const timespec Times[2] = {{Time, 0}, {Time, 0}};
-  ::futimens(Temp.Fd(), Times);
-  if (Host.RetainAttributes()) ::fchmod(Temp.Fd(), StoredMode(Entry, State.Umask));
-  if (!Temp.Place(Name)) {
-    Fail(State, Host, FileIndex, "Cannot write " + FName + ": " + ErrorText());
-    return;
-  }
-  State.WrittenPaths.insert(Joined(Path.Folders) + Name);
-  Host.EndUnZip(FileIndex, FName);
+  TEntryExtraction(State, Host, FileIndex, Entry).Run();
 }
 
 }  // namespace zip

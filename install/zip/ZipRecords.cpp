@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "install/zip/ExtraField.h"
@@ -64,27 +65,17 @@ int CompareText(const std::string& A, const std::string& B) {
 
 // ---- TZipHeaderInfo ----
 
+template <typename Self>
+auto TZipHeaderInfo::FieldsOf(Self& R) {
+  return std::tie(R.VersionMadeBy, R.VersionNeeded, R.Flag, R.CompressionMethod, R.DateTime, R.CRC32,
+                  R.CompressedSize, R.UncompressedSize, R.DiskNumberStart, R.InternalAttributes, R.ExternalAttributes,
+                  R.LocalHeaderOffset, R.CentralOffset, R.Selected, R.FFileName, R.FDirectory, R.FRawName,
+                  R.FExtraField, R.FFileCommentLength, R.FFileComment);
+}
+
 void TZipHeaderInfo::Clear() {
-  VersionMadeBy = 20;
-  VersionNeeded = 20;
-  Flag = 0;
-  CompressionMethod = MethodDeflated;
-  DateTime = 0;
-  CRC32 = 0xFFFFFFFF;
-  CompressedSize = 0;
-  UncompressedSize = 0;
-  DiskNumberStart = 0;
-  InternalAttributes = 1;
-  ExternalAttributes = 32;
-  LocalHeaderOffset = 0;
-  CentralOffset = 0;
-  Selected = false;
-  FFileName.clear();
-  FDirectory.clear();
-  FRawName.clear();
-  FExtraField.clear();
-  FFileCommentLength = 0;
-  FFileComment.reset();
+  const TZipHeaderInfo Blank;
+  FieldsOf(*this) = FieldsOf(Blank);
 }
 
 void TZipHeaderInfo::Assign(const base::TPersistent* Source) {
@@ -93,27 +84,7 @@ void TZipHeaderInfo::Assign(const base::TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  if (From == this) return;
-  VersionMadeBy = From->VersionMadeBy;
-  VersionNeeded = From->VersionNeeded;
-  Flag = From->Flag;
-  CompressionMethod = From->CompressionMethod;
-  DateTime = From->DateTime;
-  CRC32 = From->CRC32;
-  CompressedSize = From->CompressedSize;
-  UncompressedSize = From->UncompressedSize;
-  DiskNumberStart = From->DiskNumberStart;
-  InternalAttributes = From->InternalAttributes;
-  ExternalAttributes = From->ExternalAttributes;
-  LocalHeaderOffset = From->LocalHeaderOffset;
-  CentralOffset = From->CentralOffset;
-  Selected = From->Selected;
-  FFileName = From->FFileName;
-  FDirectory = From->FDirectory;
-  FRawName = From->FRawName;
-  FExtraField = From->FExtraField;
-  FFileCommentLength = From->FFileCommentLength;
-  FFileComment = From->FFileComment;
+  if (From != this) FieldsOf(*this) = FieldsOf(*From);
 }
 
 void TZipHeaderInfo::AssignTo(base::TPersistent* Dest) const {
@@ -305,20 +276,16 @@ bool TZipHeaderInfo::ReadLocal(TStream& Stream) {
 
 // ---- TEndCentral ----
 
+template <typename Self>
+auto TEndCentral::FieldsOf(Self& R) {
+  return std::tie(R.Signature, R.ThisDisk, R.CentralStartDisk, R.EntriesThisDisk, R.TotalEntries, R.CentralSize,
+                  R.CentralOffset, R.CommentPosition, R.RecordPosition, R.NeedsZip64, R.FCommentLength, R.FComment);
+}
+
 void TEndCentral::Clear() {
-  Signature = EndCentralSignature;
-  ThisDisk = 0;
-  CentralStartDisk = 0;
-  EntriesThisDisk = 0;
-  TotalEntries = 0;
-  CentralSize = 0;
-  CentralOffset = 0;
-  CommentPosition = 0;
-  RecordPosition = 0;
+  const TEndCentral Blank;
+  FieldsOf(*this) = FieldsOf(Blank);
   CommentChanged = false;
-  NeedsZip64 = false;
-  FCommentLength = 0;
-  FComment.reset();
 }
 
 void TEndCentral::Assign(const base::TPersistent* Source) {
@@ -327,19 +294,7 @@ void TEndCentral::Assign(const base::TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
-  if (From == this) return;
-  Signature = From->Signature;
-  ThisDisk = From->ThisDisk;
-  CentralStartDisk = From->CentralStartDisk;
-  EntriesThisDisk = From->EntriesThisDisk;
-  TotalEntries = From->TotalEntries;
-  CentralSize = From->CentralSize;
-  CentralOffset = From->CentralOffset;
-  CommentPosition = From->CommentPosition;
-  RecordPosition = From->RecordPosition;
-  NeedsZip64 = From->NeedsZip64;
-  FCommentLength = From->FCommentLength;
-  FComment = From->FComment;
+  if (From != this) FieldsOf(*this) = FieldsOf(*From);
 }
 
 void TEndCentral::AssignTo(base::TPersistent* Dest) const {

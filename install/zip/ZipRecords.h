@@ -70,23 +70,23 @@ using TNextVolume = std::function<base::TStream*()>;
 class TZipHeaderInfo : public base::TPersistent {
  public:
   ANIMORA_CLASS(TZipHeaderInfo)
-  TZipHeaderInfo() { Clear(); }
 
-  uint16_t VersionMadeBy;
-  uint16_t VersionNeeded;
-  uint16_t Flag;
-  uint16_t CompressionMethod;
-  uint32_t DateTime;  // DOS time in the low 16 bits, date in the high 16
-  uint32_t CRC32;
-  uint64_t CompressedSize;  // with the 12-byte encryption header
-  uint64_t UncompressedSize;
-  uint16_t DiskNumberStart;
-  uint16_t InternalAttributes;
-  uint32_t ExternalAttributes;
-  uint64_t LocalHeaderOffset;
+  // The defaults here are what Clear restores.
+  uint16_t VersionMadeBy = 20;
+  uint16_t VersionNeeded = 20;
+  uint16_t Flag = 0;
+  uint16_t CompressionMethod = MethodDeflated;
+  uint32_t DateTime = 0;  // DOS time in the low 16 bits, date in the high 16
+  uint32_t CRC32 = 0xFFFFFFFF;
+  uint64_t CompressedSize = 0;  // with the 12-byte encryption header
+  uint64_t UncompressedSize = 0;
+  uint16_t DiskNumberStart = 0;
+  uint16_t InternalAttributes = 1;
+  uint32_t ExternalAttributes = 32;
+  uint64_t LocalHeaderOffset = 0;
   // Where the entry's central header starts; 0 when it was not read from one.
-  uint64_t CentralOffset;
-  bool Selected;
+  uint64_t CentralOffset = 0;
+  bool Selected = false;
 
   void Clear();
   void Assign(const base::TPersistent* Source) override;
@@ -147,12 +147,15 @@ class TZipHeaderInfo : public base::TPersistent {
  private:
   void SetName(const std::string& RawName);
   void EncodeName();
+  // Every field as one tuple of references: the list Clear and Assign copy.
+  template <typename Self>
+  static auto FieldsOf(Self& Record);
 
   std::string FFileName;
   std::string FDirectory;
   std::string FRawName;
   std::string FExtraField;
-  uint16_t FFileCommentLength;
+  uint16_t FFileCommentLength = 0;
   std::optional<std::string> FFileComment;
 };
 
@@ -160,23 +163,24 @@ class TZipHeaderInfo : public base::TPersistent {
 class TEndCentral : public base::TPersistent {
  public:
   ANIMORA_CLASS(TEndCentral)
-  TEndCentral() { Clear(); }
 
-  uint32_t Signature;
-  uint16_t ThisDisk;
-  uint16_t CentralStartDisk;
-  uint16_t EntriesThisDisk;
-  uint16_t TotalEntries;
-  uint64_t CentralSize;
-  uint64_t CentralOffset;
+  // The defaults here are what Clear restores.
+  uint32_t Signature = EndCentralSignature;
+  uint16_t ThisDisk = 0;
+  uint16_t CentralStartDisk = 0;
+  uint16_t EntriesThisDisk = 0;
+  uint16_t TotalEntries = 0;
+  uint64_t CentralSize = 0;
+  uint64_t CentralOffset = 0;
   // Where the archive comment starts.
-  uint64_t CommentPosition;
+  uint64_t CommentPosition = 0;
   // Where the record was found.
-  uint64_t RecordPosition;
-  // Set when an archive or entry comment changed in memory.
-  bool CommentChanged;
+  uint64_t RecordPosition = 0;
+  // Set when an archive or entry comment changed in memory. It marks the holder, not
+  // the record: Assign leaves it as it is.
+  bool CommentChanged = false;
   // The record's fields hold all-ones values that a Zip64 record stands for.
-  bool NeedsZip64;
+  bool NeedsZip64 = false;
 
   void Clear();
   void Assign(const base::TPersistent* Source) override;
@@ -198,7 +202,12 @@ class TEndCentral : public base::TPersistent {
   bool FindEndRecord(base::TStream& Stream);
 
  private:
-  uint16_t FCommentLength;
+  // The record's fields as one tuple of references (without CommentChanged): the list
+  // Clear and Assign copy.
+  template <typename Self>
+  static auto FieldsOf(Self& Record);
+
+  uint16_t FCommentLength = 0;
   std::optional<std::string> FComment;
 };
 

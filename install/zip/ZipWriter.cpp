@@ -77,6 +77,8 @@ struct TZipWriter::TRun {
   int64_t TotalDone = 0;
   int Added = 0;
   bool NamesRefused = false;  // a name was reported as not added
+  bool OutputOpened = false;  // a failure from here on removes the volume files
+  TMultiMode Mode = mmNone;   // as the run began
 
   // The file being added.
   std::unique_ptr<TLFNFileStream> Source;
@@ -253,7 +255,6 @@ bool TZipWriter::MatchesEntry(const std::string& Name, const TZipHeaderInfo& Ent
 }
 
 int TZipWriter::ZipFiles() {
-  struct TNothingAdded {};
   FCanceled = false;
   TRun Run;
   FRun = &Run;
@@ -261,121 +262,145 @@ int TZipWriter::ZipFiles() {
   const bool SavedKeep = KeepZipOpen();
   SetKeepZipOpen(true);
   Run.Files.Assign(&FilesList());
-  const TMultiMode Mode = GetMultiMode();
-  bool OutputOpened = false;
+  Run.Mode = GetMultiMode();
+  bool Written = false;
   try {
-    Run.Budget = Mode == mmSpan ? DriveFreeSpace() : Mode == mmBlocks ? FMultiZipInfo.FirstBlockSize : 0;
-    // What the archive's name leads to is checked before an update reads it: a FIFO
-    // would never end, and a loop of links or a device is refused untouched.
-    base::SaveTargetOf(ZipName());
-    Run.Update = FileExists(ZipName());
-    if (Run.Update) {
-      Run.Owns(ZipName());
-      OpenZip();
-      Sort(ByNone);
-      if (FEndCentral.ThisDisk != 0)
-        throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
+    Written = WriteRun(Run);
+    if (Written) {
+      // What was written is the directory now held.
+      SetSortMode(SavedSort);
+      HoldDirectory(std::move(Run.Entries), Run.End, Run.CurrentVolume + 1);
     }
-    if (Run.Files.Count() > 0) ExpandFilesList(Run);
-    // Refused before anything is written: more entries than the reader takes need Zip64.
-    if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
-      throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
-    FDeflater.AllocateBuffers();
-    OutputOpened = true;
-    OpenOutputArchive(Run);
-    if (Run.Update) MergeExistingEntries(Run);
+  } catch (...) {
+    DiscardOutput(Run);
+    EndRun(SavedSort, SavedKeep);
+    throw;
+  }
+  if (!Written) DiscardOutput(Run);
+  EndRun(SavedSort, SavedKeep);
+  return Written ? Run.Added : 0;
+}
 
-    if (Run.Files.Count() > 0 && OnStartZipInfo) {
-      bool StopNow = false;
-      OnStartZipInfo(this, Run.Files.Count(), Run.TotalBytes, Run.End, StopNow);
-      if (StopNow) throw EUserCanceled("User canceled Zip operation.");
-    }
-    for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
-    // Names were given and none could be added: no empty archive is made.
-    if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) throw TNothingAdded();
+// False when names were given and none could be added: no empty archive is made.
+bool TZipWriter::WriteRun(TRun& Run) {
+  StartRun(Run);
+  for (int I = 0; I < Run.Files.Count(); ++I) AddOneFile(Run, Run.Files.Strings(I));
+  if (!Run.Update && Run.Entries.empty() && Run.NamesRefused) return false;
+  WriteCentralDirectory(Run);
+  CommitOutput(Run);
+  return true;
+}
 
-    // Central directory, then the end record.
-    Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
-    Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
-    uint64_t CentralSize = 0;
-    int OnThisDisk = 0;
-    for (size_t I = 0; I < Run.Entries.size(); ++I) {
-      const TZipHeaderInfo& E = *Run.Entries[I];
-      if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < E.CentralSize()) {
-        NextOutputVolume(Run);
-        OnThisDisk = 0;
-        if (VolumeSpaceLeft(Run) < E.CentralSize()) throw base::Exception("The volume is too small for the archive");
-        if (I == 0) {
-          Run.End.CentralOffset = 0;
-          Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
-        }
-      }
-      E.WriteCentral(*Run.Out);
-      CentralSize += static_cast<uint64_t>(E.CentralSize());
-      ++OnThisDisk;
-    }
-    Run.End.CentralSize = CentralSize;
-    if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < Run.End.RecordSize()) {
+// Everything before the first file is added: the archive to update read, the names
+// expanded and counted, the output opened, the kept entries copied, OnStartZipInfo.
+void TZipWriter::StartRun(TRun& Run) {
+  const TMultiMode Mode = Run.Mode;
+  Run.Budget = Mode == mmSpan ? DriveFreeSpace() : Mode == mmBlocks ? FMultiZipInfo.FirstBlockSize : 0;
+  // What the archive's name leads to is checked before an update reads it: a FIFO
+  // would never end, and a loop of links or a device is refused untouched.
+  base::SaveTargetOf(ZipName());
+  Run.Update = FileExists(ZipName());
+  if (Run.Update) {
+    Run.Owns(ZipName());
+    OpenZip();
+    Sort(ByNone);
+    if (FEndCentral.ThisDisk != 0)
+      throw base::Exception("Cannot update \"" + ZipName() + "\": it is a multi-volume archive");
+  }
+  if (Run.Files.Count() > 0) ExpandFilesList(Run);
+  // Refused before anything is written: more entries than the reader takes need Zip64.
+  if (EntriesAfterRun(Run) > static_cast<size_t>(MaxObjectListSize))
+    throw EUnsupportedZip("An archive of 65535 entries or more needs Zip64, which is not supported");
+  FDeflater.AllocateBuffers();
+  Run.OutputOpened = true;
+  OpenOutputArchive(Run);
+  if (Run.Update) MergeExistingEntries(Run);
+
+  if (Run.Files.Count() > 0 && OnStartZipInfo) {
+    bool StopNow = false;
+    OnStartZipInfo(this, Run.Files.Count(), Run.TotalBytes, Run.End, StopNow);
+    if (StopNow) throw EUserCanceled("User canceled Zip operation.");
+  }
+}
+
+// The central directory, then the end record, then the span label.
+void TZipWriter::WriteCentralDirectory(TRun& Run) {
+  const TMultiMode Mode = Run.Mode;
+  Run.End.CentralOffset = static_cast<uint64_t>(Run.Out->Position());
+  Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
+  uint64_t CentralSize = 0;
+  int OnThisDisk = 0;
+  for (size_t I = 0; I < Run.Entries.size(); ++I) {
+    const TZipHeaderInfo& E = *Run.Entries[I];
+    if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < E.CentralSize()) {
       NextOutputVolume(Run);
       OnThisDisk = 0;
-      if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
-    }
-    Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
-    Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
-    Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
-    Run.End.RecordPosition = static_cast<uint64_t>(Run.Out->Position());
-    Run.End.CommentPosition = Run.End.RecordPosition + EndCentralSize;
-    Run.End.WriteRecord(*Run.Out);
-    WriteSpanLabel(Run);
-
-    // Finish: the output takes its final name.
-    FDeflater.FreeBuffers();
-    Run.Out->Flush();
-    Run.Out.reset();
-    FArchive.reset();
-    if (Run.Atomic) {
-      Run.Atomic->Commit();
-      Run.Atomic.reset();
-    }
-    Run.Volume.reset();
-    if (Mode == mmBlocks) {
-      if (Run.CurrentVolume == 0) {
-        if (std::rename(Run.OutputName.c_str(), ZipName().c_str()) != 0)
-          throw base::EFCreateError("Cannot rename \"" + Run.OutputName + "\" to \"" + ZipName() + "\"");
-      } else {
-        if (Run.Update) std::remove(ZipName().c_str());
-        TZipReader::SetZipName(Run.OutputName);
+      if (VolumeSpaceLeft(Run) < E.CentralSize()) throw base::Exception("The volume is too small for the archive");
+      if (I == 0) {
+        Run.End.CentralOffset = 0;
+        Run.End.CentralStartDisk = static_cast<uint16_t>(Run.CurrentVolume);
       }
     }
-    Run.VolumeFiles.clear();
-    if (FDispose) DisposeFiles(Run);
-    // What was written is the directory now held.
-    SetSortMode(SavedSort);
-    HoldDirectory(std::move(Run.Entries), Run.End, Run.CurrentVolume + 1);
-  } catch (...) {
-    FDeflater.FreeBuffers();
-    Run.CloseStaging();
-    Run.Source.reset();
-    Run.Out.reset();
-    Run.Atomic.reset();  // removes the unfinished file beside the archive
-    Run.Volume.reset();
-    if (OutputOpened)
-      for (const TRun::TVolumeFile& File : Run.VolumeFiles) std::remove(File.Name.c_str());
-    SetSortMode(SavedSort);
-    SetKeepZipOpen(SavedKeep);
-    FRun = nullptr;
-    CloseZip();
-    try {
-      throw;
-    } catch (const TNothingAdded&) {
-      return 0;
+    E.WriteCentral(*Run.Out);
+    CentralSize += static_cast<uint64_t>(E.CentralSize());
+    ++OnThisDisk;
+  }
+  Run.End.CentralSize = CentralSize;
+  if (Run.MultiVolume(Mode) && VolumeSpaceLeft(Run) < Run.End.RecordSize()) {
+    NextOutputVolume(Run);
+    OnThisDisk = 0;
+    if (VolumeSpaceLeft(Run) < Run.End.RecordSize()) throw base::Exception("The volume is too small for the archive");
+  }
+  Run.End.TotalEntries = static_cast<uint16_t>(Run.Entries.size());
+  Run.End.EntriesThisDisk = static_cast<uint16_t>(OnThisDisk);
+  Run.End.ThisDisk = static_cast<uint16_t>(Run.CurrentVolume);
+  Run.End.RecordPosition = static_cast<uint64_t>(Run.Out->Position());
+  Run.End.CommentPosition = Run.End.RecordPosition + EndCentralSize;
+  Run.End.WriteRecord(*Run.Out);
+  WriteSpanLabel(Run);
+}
+
+// The output takes its final name, then the added files are disposed of.
+void TZipWriter::CommitOutput(TRun& Run) {
+  FDeflater.FreeBuffers();
+  Run.Out->Flush();
+  Run.Out.reset();
+  FArchive.reset();
+  if (Run.Atomic) {
+    Run.Atomic->Commit();
+    Run.Atomic.reset();
+  }
+  Run.Volume.reset();
+  if (Run.Mode == mmBlocks) {
+    if (Run.CurrentVolume == 0) {
+      if (std::rename(Run.OutputName.c_str(), ZipName().c_str()) != 0)
+        throw base::EFCreateError("Cannot rename \"" + Run.OutputName + "\" to \"" + ZipName() + "\"");
+    } else {
+      if (Run.Update) std::remove(ZipName().c_str());
+      TZipReader::SetZipName(Run.OutputName);
     }
   }
+  Run.VolumeFiles.clear();
+  if (FDispose) DisposeFiles(Run);
+}
+
+// A run that failed or added nothing leaves no output behind.
+void TZipWriter::DiscardOutput(TRun& Run) {
+  FDeflater.FreeBuffers();
+  Run.CloseStaging();
+  Run.Source.reset();
+  Run.Out.reset();
+  Run.Atomic.reset();  // removes the unfinished file beside the archive
+  Run.Volume.reset();
+  if (Run.OutputOpened)
+    for (const TRun::TVolumeFile& File : Run.VolumeFiles) std::remove(File.Name.c_str());
+}
+
+void TZipWriter::EndRun(TZipSortMode SavedSort, bool SavedKeep) {
   SetSortMode(SavedSort);
   SetKeepZipOpen(SavedKeep);
   FRun = nullptr;
   CloseZip();
-  return Run.Added;
 }
 
 void TZipWriter::ExpandFilesList(TRun& Run) {
@@ -457,36 +482,74 @@ void TZipWriter::MergeExistingEntries(TRun& Run) {
   }
 }
 
+// What one file's data came to, and what the encryption's first read of it found.
+struct TZipWriter::TEntryData {
+  bool Encrypted = false;
+  uint32_t CheckCrc = 0;
+  int64_t CheckSize = 0;
+  uint64_t Compressed = 0;
+  uint32_t Crc = 0;
+};
+
 bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
-  const TMultiMode Mode = GetMultiMode();
   std::string Name = FileName;
   TSourceFile File;
   if (!StatToAdd(Name, File)) return false;
-  const auto GiveUp = [&](const std::string& Reason) {
-    Run.TotalBytes -= static_cast<int64_t>(File.Size);
-    Run.Source.reset();
-    if (!Reason.empty()) FailFile(Name, Reason);
-    return false;
-  };
-  if (Run.IsOwn(File.Identity)) return GiveUp(std::string());
-  if (File.NotAddable) return GiveUp(File.NotAddable);
-  if (File.Size >= FourGiB) return GiveUp("File of 4 GiB or more (Zip64 is not written)");
-  if (!File.IsFolder) {
-    try {
-      Run.Source = std::make_unique<TLFNFileStream>(Name, base::fmOpenRead | base::fmShareDenyNone);
-    } catch (const base::Exception& E) {
-      return GiveUp(E.Message());
-    }
+  std::string Reason;  // why the file is not added; empty when that is not reported
+  std::unique_ptr<TZipHeaderInfo> Record;
+  if (OpenSource(Run, Name, File, Reason)) Record = NewRecord(Run, Name, File, Reason);
+  if (Record && !IsDuplicate(Run, *Record) && WriteNewEntry(Run, Name, File, *Record, Reason)) {
+    RecordNewEntry(Run, std::move(Record), FileName);
+    return true;
   }
+  Run.TotalBytes -= static_cast<int64_t>(File.Size);
+  Run.Source.reset();
+  if (!Reason.empty()) FailFile(Name, Reason);
+  return false;
+}
+
+// The checks on the file itself, then the source opened (a folder has none).
+bool TZipWriter::OpenSource(TRun& Run, const std::string& Name, const TSourceFile& File, std::string& Reason) {
+  if (Run.IsOwn(File.Identity)) return false;
+  if (File.NotAddable) {
+    Reason = File.NotAddable;
+    return false;
+  }
+  if (File.Size >= FourGiB) {
+    Reason = "File of 4 GiB or more (Zip64 is not written)";
+    return false;
+  }
+  if (File.IsFolder) return true;
+  try {
+    Run.Source = std::make_unique<TLFNFileStream>(Name, base::fmOpenRead | base::fmShareDenyNone);
+  } catch (const base::Exception& E) {
+    Reason = E.Message();
+    return false;
+  }
+  return true;
+}
+
+// The entry's record under the name it is stored as; null when that name is refused.
+// Name becomes the short form when 8.3 names are stored.
+std::unique_ptr<TZipHeaderInfo> TZipWriter::NewRecord(TRun& Run, std::string& Name, const TSourceFile& File,
+                                                      std::string& Reason) {
   if (FStore83Names) Name = ConvertPathNames(Name, 0);
   const std::string Stored = StoredNameOf(Name, File.IsFolder);
   // A folder stored as nothing ("." or "/") is the top of what is stored, with no
   // entry of its own.
-  if (Stored.empty()) return GiveUp(File.IsFolder ? std::string() : std::string("No name to store"));
-  if (!IsValidUtf8(Stored)) return GiveUp("File name is not valid UTF-8");
+  if (Stored.empty()) {
+    if (!File.IsFolder) Reason = "No name to store";
+    return nullptr;
+  }
+  if (!IsValidUtf8(Stored)) {
+    Reason = "File name is not valid UTF-8";
+    return nullptr;
+  }
   // Extraction would refuse it.
-  if (HoldsControlByte(Stored)) return GiveUp(ControlByteRefusal);
-
+  if (HoldsControlByte(Stored)) {
+    Reason = ControlByteRefusal;
+    return nullptr;
+  }
   auto Record = std::make_unique<TZipHeaderInfo>();
   Record->VersionMadeBy = UnixVersionMadeBy;
   Record->ExternalAttributes = File.ExternalAttributes;
@@ -501,107 +564,138 @@ bool TZipWriter::AddOneFile(TRun& Run, const std::string& FileName) {
     Record->CompressionMethod = MethodStored;
     Record->InternalAttributes = 0;
   }
+  return Record;
+}
 
-  const auto Same = Run.Names.find(Lower(Record->FullName()));
-  if (Same != Run.Names.end()) {
-    if (OnSkippingFile) OnSkippingFile(this, srNoOverwrite, Same->second);
-    return GiveUp(std::string());
-  }
+// An entry of the same name is in the run already: this one is skipped (OnSkippingFile).
+bool TZipWriter::IsDuplicate(TRun& Run, const TZipHeaderInfo& Record) {
+  const auto Same = Run.Names.find(Lower(Record.FullName()));
+  if (Same == Run.Names.end()) return false;
+  if (OnSkippingFile) OnSkippingFile(this, srNoOverwrite, Same->second);
+  return true;
+}
 
+// The local header, the data, then the header again with the data's CRC and sizes.
+// False when the file is not added; whatever was written for it is taken back.
+bool TZipWriter::WriteNewEntry(TRun& Run, const std::string& Name, const TSourceFile& File, TZipHeaderInfo& Record,
+                               std::string& Reason) {
   try {
-    if (Run.MultiVolume(Mode)) {
-      if (Record->LocalSize() >= VolumeSpaceLeft(Run)) {
-        NextOutputVolume(Run);
-        if (Record->LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
-        Record->DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
-      }
-      std::string Template = TemporaryFolder() + "/KPy76p09." + base::TempFileOwner() + "-XXXXXX.tmp";
-      const base::TSignalsHeld Held;
-      const int Fd = mkstemps(Template.data(), 4);
-      if (Fd < 0) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
-      Run.StagingGuard.emplace(Template);
-      ::close(Fd);
-      Run.StagingName = Template;
-      Run.StagingFile = std::make_unique<base::TFileStream>(Template, base::fmOpenReadWrite);
-      Run.Staging = std::make_unique<TS_BufferStream>(*Run.StagingFile);
-    }
-    Record->LocalHeaderOffset = static_cast<uint64_t>(Run.Out->Position());
+    if (Run.MultiVolume(GetMultiMode())) StartVolumeEntry(Run, Record);
+    Record.LocalHeaderOffset = static_cast<uint64_t>(Run.Out->Position());
     bool Skip = false;
-    if (OnStartZip) OnStartZip(this, Name, *Record, Skip);
+    if (OnStartZip) OnStartZip(this, Name, Record, Skip);
     if (Skip) {
       Run.CloseStaging();
-      return GiveUp(std::string());
+      return false;
     }
-
-    Record->CRC32 = 0xFFFFFFFF;
-    Record->CompressedSize = 0;
-    Record->WriteLocal(*Run.Out);
-    const uint64_t LocalOffset = Record->LocalHeaderOffset;
-    Run.FileSize = static_cast<int64_t>(File.Size);
-    Run.FileRead = 0;
-    const bool Encrypt = !Password().empty() && !File.IsFolder;
-    uint32_t CheckCrc = 0;
-    int64_t CheckSize = 0;
-    if (Encrypt) {
-      CheckCrc = ComputeFileCrc(Run);
-      CheckSize = Run.FileRead;
-      Run.FileRead = 0;
-      WriteEncryptionHeader(Run, CheckCrc);
-    }
-    uint64_t Compressed = 0;
-    uint32_t Crc = 0;
-    if (!File.IsFolder) {
-      Run.Crc = base::Crc32Start;
-      TEntryStreams Streams(*this, Run);
-      TDeflateRecord Deflate;
-      Deflate.Flags = Record->Flag;
-      Deflate.CompressionMethod = Record->CompressionMethod;
-      Deflate.InternalAttributes = Record->InternalAttributes;
-      Compressed = static_cast<uint64_t>(FDeflater.DeflateEntry(Streams, FPackLevel, Deflate));
-      Run.Encrypting = false;
-      Record->Flag = Deflate.Flags;
-      Record->CompressionMethod = Deflate.CompressionMethod;
-      Record->InternalAttributes = Deflate.InternalAttributes;
-      Crc = base::Crc32Final(Run.Crc);
-    }
-    std::string Failure;
-    if (Encrypt && (Crc != CheckCrc || Run.FileRead != CheckSize)) Failure = "File changed while it was added";
-    if (static_cast<uint64_t>(Run.FileRead) >= FourGiB || Compressed + 12 >= FourGiB)
-      Failure = "File of 4 GiB or more (Zip64 is not written)";
-    if (!Failure.empty()) {
+    Record.CRC32 = 0xFFFFFFFF;
+    Record.CompressedSize = 0;
+    Record.WriteLocal(*Run.Out);
+    const TEntryData Data = WriteEntryData(Run, File, Record);
+    Reason = WrittenRefusal(Run, Data);
+    if (!Reason.empty()) {
       Run.CloseStaging();
-      Run.Out->Seek(static_cast<int64_t>(LocalOffset), base::TSeekOrigin::soBeginning);
-      Run.Out->SetSize(static_cast<int64_t>(LocalOffset));
-      return GiveUp(Failure);
+      Run.Out->Seek(static_cast<int64_t>(Record.LocalHeaderOffset), base::TSeekOrigin::soBeginning);
+      Run.Out->SetSize(static_cast<int64_t>(Record.LocalHeaderOffset));
+      return false;
     }
-
-    const int64_t End = Run.Out->Position();
-    Run.Out->Seek(static_cast<int64_t>(LocalOffset), base::TSeekOrigin::soBeginning);
-    Record->CRC32 = Crc;
-    Record->UncompressedSize = static_cast<uint64_t>(Run.FileRead);
-    if (Encrypt) {
-      Record->Flag |= EncryptedFlag;
-      Compressed += 12;
-    }
-    Record->CompressedSize = Compressed;
-    Record->WriteLocal(*Run.Out);
-    if (Run.Staging)
-      CopyStagedData(Run);
-    else
-      Run.Out->Seek(End, base::TSeekOrigin::soBeginning);
-    Run.CloseStaging();
-    Run.Source.reset();
-    if (OnEndZip)
-      OnEndZip(this, Name, static_cast<int64_t>(Record->UncompressedSize), static_cast<int64_t>(Compressed),
-               Run.Out->Size());
+    FinishEntry(Run, Name, Record, Data);
   } catch (...) {
     Run.Encrypting = false;
     Run.CloseStaging();
     Run.Source.reset();
     throw;
   }
-  RecordNewEntry(Run, std::move(Record), FileName);
   return true;
+}
+
+// In a multi-volume run the entry starts on a volume with room for its local header,
+// and its data goes to a staging file first, to be split over volumes once its size
+// is known.
+void TZipWriter::StartVolumeEntry(TRun& Run, TZipHeaderInfo& Record) {
+  if (Record.LocalSize() >= VolumeSpaceLeft(Run)) {
+    NextOutputVolume(Run);
+    if (Record.LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
+    Record.DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
+  }
+  std::string Template = TemporaryFolder() + "/KPy76p09." + base::TempFileOwner() + "-XXXXXX.tmp";
+  const base::TSignalsHeld Held;
+  const int Fd = mkstemps(Template.data(), 4);
+  if (Fd < 0) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
+  Run.StagingGuard.emplace(Template);
+  ::close(Fd);
+  Run.StagingName = Template;
+  Run.StagingFile = std::make_unique<base::TFileStream>(Template, base::fmOpenReadWrite);
+  Run.Staging = std::make_unique<TS_BufferStream>(*Run.StagingFile);
+}
+
+// With a password, the file is read once for the CRC its encryption header carries,
+// then compressed (a folder has no data).
+TZipWriter::TEntryData TZipWriter::WriteEntryData(TRun& Run, const TSourceFile& File, TZipHeaderInfo& Record) {
+  Run.FileSize = static_cast<int64_t>(File.Size);
+  Run.FileRead = 0;
+  TEntryData Data;
+  Data.Encrypted = !Password().empty() && !File.IsFolder;
+  if (Data.Encrypted) {
+    Data.CheckCrc = ComputeFileCrc(Run);
+    Data.CheckSize = Run.FileRead;
+    Run.FileRead = 0;
+    WriteEncryptionHeader(Run, Data.CheckCrc);
+  }
+  if (!File.IsFolder) CompressSource(Run, Record, Data);
+  return Data;
+}
+
+// The deflater may store rather than deflate, which changes the record's method, flags
+// and attributes.
+void TZipWriter::CompressSource(TRun& Run, TZipHeaderInfo& Record, TEntryData& Data) {
+  Run.Crc = base::Crc32Start;
+  TEntryStreams Streams(*this, Run);
+  TDeflateRecord Deflate;
+  Deflate.Flags = Record.Flag;
+  Deflate.CompressionMethod = Record.CompressionMethod;
+  Deflate.InternalAttributes = Record.InternalAttributes;
+  Data.Compressed = static_cast<uint64_t>(FDeflater.DeflateEntry(Streams, FPackLevel, Deflate));
+  Run.Encrypting = false;
+  Record.Flag = Deflate.Flags;
+  Record.CompressionMethod = Deflate.CompressionMethod;
+  Record.InternalAttributes = Deflate.InternalAttributes;
+  Data.Crc = base::Crc32Final(Run.Crc);
+}
+
+// Why the data written cannot stay; empty when it can.
+std::string TZipWriter::WrittenRefusal(const TRun& Run, const TEntryData& Data) {
+  std::string Failure;
+  if (Data.Encrypted && (Data.Crc != Data.CheckCrc || Run.FileRead != Data.CheckSize))
+    Failure = "File changed while it was added";
+  if (static_cast<uint64_t>(Run.FileRead) >= FourGiB || Data.Compressed + 12 >= FourGiB)
+    Failure = "File of 4 GiB or more (Zip64 is not written)";
+  return Failure;
+}
+
+// The local header rewritten with the data's CRC and sizes, the staged data copied
+// over the volumes, and OnEndZip.
+void TZipWriter::FinishEntry(TRun& Run, const std::string& Name, TZipHeaderInfo& Record, const TEntryData& Data) {
+  const int64_t End = Run.Out->Position();
+  Run.Out->Seek(static_cast<int64_t>(Record.LocalHeaderOffset), base::TSeekOrigin::soBeginning);
+  Record.CRC32 = Data.Crc;
+  Record.UncompressedSize = static_cast<uint64_t>(Run.FileRead);
+  uint64_t Compressed = Data.Compressed;
+  if (Data.Encrypted) {
+    Record.Flag |= EncryptedFlag;
+    Compressed += 12;
+  }
+  Record.CompressedSize = Compressed;
+  Record.WriteLocal(*Run.Out);
+  if (Run.Staging)
+    CopyStagedData(Run);
+  else
+    Run.Out->Seek(End, base::TSeekOrigin::soBeginning);
+  Run.CloseStaging();
+  Run.Source.reset();
+  if (OnEndZip)
+    OnEndZip(this, Name, static_cast<int64_t>(Record.UncompressedSize), static_cast<int64_t>(Compressed),
+             Run.Out->Size());
 }
 
 void TZipWriter::RecordNewEntry(TRun& Run, std::unique_ptr<TZipHeaderInfo> Entry, const std::string& Name) {

@@ -82,7 +82,14 @@ class TZipWriter : public TZipReader {
  private:
   struct TRun;
   class TEntryStreams;
+  struct TEntryData;
 
+  bool WriteRun(TRun& Run);
+  void StartRun(TRun& Run);
+  void WriteCentralDirectory(TRun& Run);
+  void CommitOutput(TRun& Run);
+  void DiscardOutput(TRun& Run);
+  void EndRun(TZipSortMode SavedSort, bool SavedKeep);
   void ExpandFilesList(TRun& Run);
   // How many entries the archive would hold after the run, at most.
   size_t EntriesAfterRun(const TRun& Run) const;
@@ -90,7 +97,19 @@ class TZipWriter : public TZipReader {
   bool MatchesEntry(const std::string& Name, const TZipHeaderInfo& Entry) const;
   std::string StoredPathOf(const std::string& Name) const;
   std::string StoredNameOf(const std::string& Name, bool IsFolder) const;
+  // Adds one file in its steps; false when it was not added.
   bool AddOneFile(TRun& Run, const std::string& Name);
+  bool OpenSource(TRun& Run, const std::string& Name, const TSourceFile& File, std::string& Reason);
+  std::unique_ptr<TZipHeaderInfo> NewRecord(TRun& Run, std::string& Name, const TSourceFile& File,
+                                            std::string& Reason);
+  bool IsDuplicate(TRun& Run, const TZipHeaderInfo& Record);
+  bool WriteNewEntry(TRun& Run, const std::string& Name, const TSourceFile& File, TZipHeaderInfo& Record,
+                     std::string& Reason);
+  void StartVolumeEntry(TRun& Run, TZipHeaderInfo& Record);
+  TEntryData WriteEntryData(TRun& Run, const TSourceFile& File, TZipHeaderInfo& Record);
+  void CompressSource(TRun& Run, TZipHeaderInfo& Record, TEntryData& Data);
+  static std::string WrittenRefusal(const TRun& Run, const TEntryData& Data);
+  void FinishEntry(TRun& Run, const std::string& Name, TZipHeaderInfo& Record, const TEntryData& Data);
   void RecordNewEntry(TRun& Run, std::unique_ptr<TZipHeaderInfo> Entry, const std::string& Name);
   void CopyExistingEntry(TRun& Run, const TZipHeaderInfo& Entry);
   void DisposeFiles(TRun& Run);
