@@ -4,9 +4,7 @@
 // with one message per failed entry.
 #include "tools/ZipToolExtract.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "install/zip/ZipReader.h"
 #include "platform/base/TempFiles.h"
@@ -60,19 +58,21 @@ int Test(const TArgs& Args) {
   std::vector<std::string> Names;
   std::string Password;
   if (!ParseArgs(Args, 1, Names, Password)) return ExitUsage;
-  std::string Folder = (std::filesystem::temp_directory_path() / "ziptool-test-XXXXXX").string();
-  std::optional<base::TTempFileGuard> Guard;  // a signal removes the folder too
-  {
-    const base::TSignalsHeld Held;
-    if (::mkdtemp(Folder.data()) == nullptr) {
-      Report("cannot make a temporary folder");
-      return ExitRefused;
-    }
-    Guard.emplace(Folder, AT_FDCWD, base::TTempKind::Folder);
+  base::TTempPlan Plan;
+  Plan.Path = (std::filesystem::temp_directory_path() / "").string();
+  Plan.Name = "ziptool-test";
+  Plan.Tag = "-";
+  Plan.Unique = base::TTempUnique::RandomLetters;
+  Plan.Kind = base::TTempKind::Folder;  // a signal removes it with what it holds
+  Plan.Mode = 0700;
+  const base::TTempFile Folder = base::MakeTempFile(Plan);
+  if (!Folder.Made) {
+    Report("cannot make a temporary folder");
+    return ExitRefused;
   }
-  int Status = Run(Names[0], Folder, Password);
+  int Status = Run(Names[0], Folder.Name, Password);
   std::error_code Ignored;
-  std::filesystem::remove_all(Folder, Ignored);
+  std::filesystem::remove_all(Folder.Name, Ignored);
   return Status;
 }
 

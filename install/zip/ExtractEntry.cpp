@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <optional>
 #include <utility>
 
 #include "install/zip/Explode.h"
@@ -156,30 +155,27 @@ class TFileSink : public TOutputSink {
 
 // The file an entry decodes into, beside its target, shown under the target's name only
 // by Place, once whole; removed on destruction unless placed. Where the target is new
-// and the file system makes unnamed files, it has no name at all until then, so an
-// interruption, even a kill, leaves nothing, and placing it is one link. Otherwise it
-// has a temporary name, registered before the file is made, so no signal needs holding
-// back (one that comes between the two removes a name not there yet; a name that is
-// there already can only be one a killed process of the same id left), and placing it
-// is a rename over the target.
+// and the file system makes unnamed files, it has no name at all until then, and
+// placing it is one link. Otherwise it has a temporary name of the run's tag and
+// counter, registered before the file is made (TTempPlan), and placing it is a rename
+// over the target.
 class TTempFile {
  public:
   TTempFile(int Folder, const std::string& Target, bool Replacing, ExtractState& State) : FFolder(Folder) {
-    if (!Replacing && State.UnnamedFiles) {
-      FFd = ::openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-      if (FFd >= 0) return;
-    }
-    for (int Attempt = 0; Attempt < 100; ++Attempt) {
-      FName = base::TempNameFor(".", Target, State.TempTag + std::to_string(++State.TempCounter) + ".part");
-      FGuard.emplace(FName, Folder);
-      FFd = ::openat(Folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (FFd >= 0) return;
-      const int Error = errno;
-      FGuard.reset();
-      FName.clear();  // not ours to remove
-      errno = Error;
-      if (Error != EEXIST) return;
-    }
+    base::TTempPlan Plan;
+    Plan.Folder = Folder;
+    Plan.Prefix = ".";
+    Plan.Name = Target;
+    Plan.Tag = State.TempTag;
+    Plan.Suffix = ".part";
+    Plan.Unique = base::TTempUnique::Counted;
+    Plan.Counter = &State.TempCounter;
+    Plan.Unnamed = !Replacing && State.UnnamedFiles;
+    Plan.RegisterFirst = true;
+    base::TTempFile Made = base::MakeTempFile(Plan);
+    FFd = Made.Handle;
+    FName = std::move(Made.Name);
+    FGuard = std::move(Made.Guard);
   }
   ~TTempFile() {
     if (FFd >= 0) ::close(FFd);
@@ -204,7 +200,7 @@ class TTempFile {
   int FFd = -1;
   std::string FName;  // empty while the file has no name
   bool FPlaced = false;
-  std::optional<base::TTempFileGuard> FGuard;
+  base::TTempFileGuard FGuard;
 };
 
 bool SameNoCase(const std::string& A, const std::string& B) {

@@ -1,13 +1,10 @@
 #include "install/zip/ZipWriter.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "install/zip/DirSearch.h"
@@ -88,7 +85,7 @@ struct TZipWriter::TRun {
   std::string StagingName;
   std::unique_ptr<base::TFileStream> StagingFile;
   std::unique_ptr<TS_BufferStream> Staging;
-  std::optional<base::TTempFileGuard> StagingGuard;
+  base::TTempFileGuard StagingGuard;
   bool Encrypting = false;
   TZipKeys Keys;
   base::TStringList Files;  // the files still to add
@@ -105,9 +102,13 @@ struct TZipWriter::TRun {
 
   // Makes the volume OutputName and writes through it from now on.
   void OpenVolume() {
-    const base::TSignalsHeld Held;
-    Volume = std::make_unique<base::TFileStream>(OutputName, base::fmCreate);
-    VolumeFiles.push_back({OutputName, base::TTempFileGuard(OutputName)});
+    base::TTempPlan Plan;
+    Plan.Name = OutputName;
+    Plan.Unique = base::TTempUnique::None;
+    base::TTempFile File = base::MakeTempFile(Plan);
+    if (!File.Made) base::RaiseCreateError(OutputName, errno);
+    Volume = std::make_unique<base::TFileStream>(base::TFileStream::AdoptHandle{}, File.Handle, OutputName, OutputName);
+    VolumeFiles.push_back({OutputName, std::move(File.Guard)});
     Owns(OutputName);
     Out = std::make_unique<TS_BufferStream>(*Volume);
   }
@@ -117,7 +118,7 @@ struct TZipWriter::TRun {
     StagingFile.reset();
     if (!StagingName.empty()) std::remove(StagingName.c_str());
     StagingName.clear();
-    StagingGuard.reset();
+    StagingGuard = base::TTempFileGuard();
   }
 };
 
@@ -618,14 +619,19 @@ void TZipWriter::StartVolumeEntry(TRun& Run, TZipHeaderInfo& Record) {
     if (Record.LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
     Record.DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
   }
-  std::string Template = TemporaryFolder() + "/KPy76p09." + base::TempFileOwner() + "-XXXXXX.tmp";
-  const base::TSignalsHeld Held;
-  const int Fd = mkstemps(Template.data(), 4);
-  if (Fd < 0) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
-  Run.StagingGuard.emplace(Template);
-  ::close(Fd);
-  Run.StagingName = Template;
-  Run.StagingFile = std::make_unique<base::TFileStream>(Template, base::fmOpenReadWrite);
+  base::TTempPlan Plan;
+  Plan.Path = TemporaryFolder() + "/";
+  Plan.Name = "KPy76p09";
+  Plan.Tag = "." + base::TempFileOwner() + "-";
+  Plan.Suffix = ".tmp";
+  Plan.Unique = base::TTempUnique::RandomLetters;
+  Plan.Mode = 0600;
+  base::TTempFile Staging = base::MakeTempFile(Plan);
+  if (!Staging.Made) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
+  Run.StagingGuard = std::move(Staging.Guard);
+  Run.StagingName = Staging.Name;
+  Run.StagingFile =
+      std::make_unique<base::TFileStream>(base::TFileStream::AdoptHandle{}, Staging.Handle, Staging.Name, Staging.Name);
   Run.Staging = std::make_unique<TS_BufferStream>(*Run.StagingFile);
 }
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <random>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Format.h"
@@ -116,12 +115,14 @@ std::string SystemErrorText(int Error) { return std::strerror(Error); }
 
 }  // namespace
 
+void RaiseCreateError(const std::string& FileName, int Error) {
+  throw EFCreateError(Format("Cannot create file \"%s\". %s", FileName.c_str(), SystemErrorText(Error).c_str()));
+}
+
 TFileStream::TFileStream(const std::string& FileName, uint16_t Mode) : Name(FileName), Shown(FileName) {
   if (Mode == fmCreate) {
     Handle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (Handle < 0)
-      throw EFCreateError(Format("Cannot create file \"%s\". %s", FileName.c_str(),
-                                 SystemErrorText(errno).c_str()));
+    if (Handle < 0) RaiseCreateError(FileName, errno);
     return;
   }
   const int Access = (Mode & 3) == fmOpenWrite ? O_WRONLY : (Mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
@@ -192,24 +193,18 @@ namespace {
 // permission bits are kept.
 TAtomicFileStream::TCreated CreateSibling(const std::string& Shown) {
   const std::string Target = SaveTargetOf(Shown);
-  const TSignalsHeld Held;
-  std::string TempName;
-  std::random_device Seed;
-  std::mt19937 Random(Seed());
   struct stat Existing {};
   const bool Replacing = ::stat(Target.c_str(), &Existing) == 0;
-  for (int Attempt = 0; Attempt < 100; ++Attempt) {
-    const std::string Suffix = Format(".%s-%08x.tmp", TempFileOwner().c_str(), static_cast<unsigned>(Random()));
-    const size_t NameAt = Target.rfind('/') + 1;
-    TempName = Target.substr(0, NameAt) + TempNameFor("", Target.substr(NameAt), Suffix);
-    const int Handle = ::open(TempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (Handle >= 0) {
-      if (Replacing) ::fchmod(Handle, Existing.st_mode & 07777);
-      return {Handle, TempName, Target, TTempFileGuard(TempName)};
-    }
-    if (errno != EEXIST) break;
-  }
-  throw EFCreateError(Format("Cannot create file \"%s\". %s", Shown.c_str(), SystemErrorText(errno).c_str()));
+  const size_t NameAt = Target.rfind('/') + 1;
+  TTempPlan Plan;
+  Plan.Path = Target.substr(0, NameAt);
+  Plan.Name = Target.substr(NameAt);
+  Plan.Tag = "." + TempFileOwner() + "-";
+  Plan.Suffix = ".tmp";
+  TTempFile File = MakeTempFile(Plan);
+  if (!File.Made) RaiseCreateError(Shown, errno);
+  if (Replacing) ::fchmod(File.Handle, Existing.st_mode & 07777);
+  return {File.Handle, std::move(File.Name), Target, std::move(File.Guard)};
 }
 
 }  // namespace
@@ -237,7 +232,7 @@ void TAtomicFileStream::Commit() {
     const int Error = errno;
     ::unlink(FileName().c_str());
     Committed = true;
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", ShownName().c_str(), SystemErrorText(Error).c_str()));
+    RaiseCreateError(ShownName(), Error);
   }
   Committed = true;
 }

@@ -73,6 +73,9 @@ enum : uint16_t {
   fmCreate = 0xFF00,
 };
 
+// EFCreateError "Cannot create file "%s". <reason>".
+[[noreturn]] void RaiseCreateError(const std::string& FileName, int Error);
+
 class TFileStream : public TStream {
  public:
   ANIMORA_CLASS(TFileStream)
@@ -88,11 +91,13 @@ class TFileStream : public TStream {
   void SetSize(int64_t NewSize) override;
   const std::string& FileName() const { return Name; }
 
+  // Takes over an open Handle, as of a temporary file; messages name ShownName, the
+  // file the user asked for.
+  struct AdoptHandle {};
+  TFileStream(AdoptHandle, int Handle, std::string FileName, std::string ShownName);
+
  protected:
   const std::string& ShownName() const { return Shown; }
-  struct AdoptHandle {};
-  // Messages name ShownName, the file the user asked for.
-  TFileStream(AdoptHandle, int Handle, std::string FileName, std::string ShownName);
   void CloseHandle();
   int Handle = -1;
 

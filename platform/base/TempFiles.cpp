@@ -1,6 +1,7 @@
 #include "platform/base/TempFiles.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -8,7 +9,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
 
 namespace base {
 
@@ -102,6 +106,29 @@ bool RemoveTree(int Parent, const char* Name, int Depth) {
   return ::unlinkat(Parent, Name, AT_REMOVEDIR) == 0;
 }
 
+// The unique part of a try's name.
+std::string UniquePart(const TTempPlan& Plan, std::optional<std::mt19937>& Random) {
+  static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  if (Plan.Unique == TTempUnique::None) return {};
+  if (Plan.Unique == TTempUnique::Counted) return std::to_string(++*Plan.Counter);
+  if (!Random) Random.emplace(std::random_device()());
+  if (Plan.Unique == TTempUnique::RandomLetters) {
+    std::string Part(6, ' ');
+    for (char& C : Part) C = Letters[(*Random)() % (sizeof Letters - 1)];
+    return Part;
+  }
+  char Hex[9];
+  std::snprintf(Hex, sizeof Hex, "%08x", static_cast<unsigned>((*Random)()));
+  return Hex;
+}
+
+// Makes Name as Plan says; a file's handle, 0 for a folder, -1 with errno set.
+int MakeOne(const TTempPlan& Plan, const std::string& Name) {
+  if (Plan.Kind == TTempKind::Folder) return ::mkdirat(Plan.Folder, Name.c_str(), Plan.Mode) == 0 ? 0 : -1;
+  const int Replace = Plan.Unique == TTempUnique::None ? O_TRUNC : O_EXCL;
+  return ::openat(Plan.Folder, Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | Replace, Plan.Mode);
+}
+
 void RemoveAndEnd(int Signal) {
   const int SavedErrno = errno;
   for (TSlotBlock* Block = &FirstBlock; Block != nullptr; Block = Block->Next.load()) {
@@ -142,6 +169,41 @@ TTempFileGuard::TTempFileGuard(const std::string& Name, int Folder, TTempKind Ki
 
 TTempFileGuard::~TTempFileGuard() {
   if (Slot != nullptr) Slot->State.store(Free);
+}
+
+TTempFile MakeTempFile(const TTempPlan& Plan) {
+  TTempFile File;
+  if (Plan.Unnamed) {
+    File.Handle = ::openat(Plan.Folder, Plan.Path.empty() ? "." : Plan.Path.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC,
+                           Plan.Mode);
+    if ((File.Made = File.Handle >= 0)) return File;
+  }
+  std::optional<std::mt19937> Random;
+  const int Tries = Plan.Unique == TTempUnique::None ? 1 : 100;
+  for (int Try = 0; Try < Tries; ++Try) {
+    const std::string Name =
+        Plan.Unique == TTempUnique::None
+            ? Plan.Path + Plan.Prefix + Plan.Name + Plan.Tag + Plan.Suffix
+            : Plan.Path + TempNameFor(Plan.Prefix, Plan.Name, Plan.Tag + UniquePart(Plan, Random) + Plan.Suffix);
+    std::optional<TSignalsHeld> Held;
+    if (Plan.RegisterFirst)
+      File.Guard = TTempFileGuard(Name, Plan.Folder, Plan.Kind);
+    else
+      Held.emplace();
+    const int Handle = MakeOne(Plan, Name);
+    if (Handle >= 0) {
+      if (!Plan.RegisterFirst) File.Guard = TTempFileGuard(Name, Plan.Folder, Plan.Kind);
+      File.Made = true;
+      if (Plan.Kind == TTempKind::File) File.Handle = Handle;
+      File.Name = Name;
+      return File;
+    }
+    const int Error = errno;
+    File.Guard = TTempFileGuard();  // the name is not ours to remove
+    errno = Error;
+    if (Error != EEXIST) break;
+  }
+  return File;
 }
 
 TSignalsHeld::TSignalsHeld() { ::pthread_sigmask(SIG_BLOCK, &EndingSignals(), &Saved); }

@@ -9,8 +9,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace base {
 
@@ -33,14 +36,64 @@ class TTempFileGuard {
   // Name is relative to the open folder Folder (AT_FDCWD: the current folder), which
   // must stay open while the guard lives.
   explicit TTempFileGuard(const std::string& Name, int Folder = AT_FDCWD, TTempKind Kind = TTempKind::File);
+  TTempFileGuard() = default;
   ~TTempFileGuard();
   TTempFileGuard(TTempFileGuard&& Other) noexcept : Slot(Other.Slot) { Other.Slot = nullptr; }
+  TTempFileGuard& operator=(TTempFileGuard&& Other) noexcept {
+    std::swap(Slot, Other.Slot);
+    return *this;
+  }
   TTempFileGuard(const TTempFileGuard&) = delete;
   TTempFileGuard& operator=(const TTempFileGuard&) = delete;
 
  private:
   TTempSlot* Slot = nullptr;
 };
+
+// What tells apart the names a new temporary file tries.
+enum class TTempUnique {
+  RandomHex,      // 8 hex digits at random
+  RandomLetters,  // 6 letters and digits at random
+  Counted,        // the next number of the caller's counter, one for all of a run's files
+  None,           // nothing: the one name, replaced if it is there (a file a run writes out)
+};
+
+// Where a temporary file or folder is made and how it is named: Path + Prefix + Name
+// (cut so the whole fits a folder) + Tag + the unique part + Suffix, relative to the
+// open folder Folder.
+struct TTempPlan {
+  int Folder = AT_FDCWD;
+  std::string Path;  // empty, or a folder's path ending in "/": beside a target or in the temporary folder
+  std::string Prefix;
+  std::string Name;
+  std::string Tag;
+  std::string Suffix;
+  TTempUnique Unique = TTempUnique::RandomHex;
+  uint64_t* Counter = nullptr;  // for Counted
+  TTempKind Kind = TTempKind::File;
+  mode_t Mode = 0666;  // before the umask
+  // A file with no name at all where the folder can make one (a new target's, for
+  // speed: an interruption, even a kill, leaves nothing).
+  bool Unnamed = false;
+  // Registers each name before making it instead of holding signals back, which costs
+  // two system calls a file: a signal between the two removes a name not there yet,
+  // and a name that is there already can only be one a killed process of the same id
+  // left.
+  bool RegisterFirst = false;
+};
+
+// A temporary file or folder, registered for removal by a signal while Guard lives.
+struct TTempFile {
+  bool Made = false;  // false: errno says why
+  int Handle = -1;    // a file's, open for reading and writing; the caller closes it
+  std::string Name;   // empty for an unnamed file
+  TTempFileGuard Guard;
+};
+
+// The one maker of temporary files and folders: a new one under the first name that is
+// not taken (of 100 tries), registered with no moment between its making and its
+// registration.
+TTempFile MakeTempFile(const TTempPlan& Plan);
 
 // Holds back, in the calling thread, the signals that remove temporary files while it
 // lives: a file created and registered under it is never left between the two.
