@@ -14,7 +14,7 @@
 namespace gif {
 namespace {
 
-constexpr int kTableSize = 4096;
+constexpr int kTableSize = kDecoderTableSize;
 // A larger minimum code size puts the clear code outside a 12-bit code table.
 constexpr int kMaxCodeSize = 11;
 constexpr int kMaxFrameSide = 65535;
@@ -60,8 +60,10 @@ void CopyString(uint8_t* Dest, const uint8_t* Source, size_t Count) {
 // defined (possible only in damaged data) are decoded by walking the prefix chains.
 class TLZWDecoder {
  public:
-  TLZWDecoder(const TDecodeTarget& ATarget, base::TStream& AStream)
-      : Target(ATarget), Stream(AStream), Out(ATarget.Pixels),
+  TLZWDecoder(const TDecodeTarget& ATarget, TDecoderTable& Table, base::TStream& AStream)
+      : Target(ATarget), Stream(AStream), PrefixTable(Table.Prefix), SuffixTable(Table.Suffix),
+        LengthTable(Table.Length), StartTable(Table.Start), OutStack(Table.OutStack), RootsHeld(Table.RootsHeld),
+        Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
   void Decode() {
@@ -77,10 +79,12 @@ class TLZWDecoder {
     ClearCode = 1 << CodeSize;
     EndCode = ClearCode + 1;
     FirstFree = ClearCode + 2;
-    for (int Code = 0; Code < ClearCode; ++Code) {
+    for (int Code = RootsHeld; Code < ClearCode; ++Code) {
       LengthTable[Code] = 1;
       StartTable[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
     }
+    // This frame writes entries from its first free code on.
+    RootsHeld = std::min(std::max(RootsHeld, ClearCode), FirstFree);
     std::optional<TDeinterlacer> Deinterlacer;
     if (Target.Interlaced && Target.Width > 0 && Target.Height > 1)
       Deinterlacer.emplace(Target.Pixels, Target.Width, Target.Height);
@@ -183,6 +187,10 @@ class TLZWDecoder {
     int Prev = PrevCode;
     const uint8_t* Start = PrevStart;
     uint32_t Length = PrevLength;
+    uint16_t* const Prefixes = PrefixTable;
+    uint8_t* const Suffixes = SuffixTable;
+    uint16_t* const Lengths = LengthTable;
+    const uint8_t** const Starts = StartTable;
     int Result;
     for (;;) {
       const size_t Room = static_cast<size_t>(DestEnd - Dest);
@@ -190,8 +198,8 @@ class TLZWDecoder {
       uint8_t First;
       if (Code < Free) {
         // Roots too: their strings are in kRootStrings, so no branch tells them apart.
-        NewLength = LengthTable[Code];
-        const uint8_t* Source = StartTable[Code];
+        NewLength = Lengths[Code];
+        const uint8_t* Source = Starts[Code];
         First = *Source;
         if (Room >= NewLength + 7)
           CopyString(Dest, Source, NewLength);
@@ -212,10 +220,10 @@ class TLZWDecoder {
         if (Code > Free) Irregular = true;
       }
       if (Free < kTableSize) {  // a full table waits for a clear code
-        PrefixTable[Free] = static_cast<uint16_t>(Prev);
-        SuffixTable[Free] = First;
-        LengthTable[Free] = static_cast<uint16_t>(Length + 1);
-        StartTable[Free] = Start;
+        Prefixes[Free] = static_cast<uint16_t>(Prev);
+        Suffixes[Free] = First;
+        Lengths[Free] = static_cast<uint16_t>(Length + 1);
+        Starts[Free] = Start;
         if (++Free >= Limit && Limit < kTableSize) {
           Limit *= 2;
           ++Width;
@@ -440,11 +448,12 @@ class TLZWDecoder {
   bool Restart = true;  // the table has not been cleared yet
   bool Irregular = false;  // an entry may refer to a code defined after it
 
-  uint16_t PrefixTable[kTableSize];
-  uint8_t SuffixTable[kTableSize];
-  uint16_t LengthTable[kTableSize];  // string length of each entry
-  const uint8_t* StartTable[kTableSize];  // where the string first appeared
-  uint8_t OutStack[kTableSize + 2];
+  uint16_t* const PrefixTable;
+  uint8_t* const SuffixTable;
+  uint16_t* const LengthTable;
+  const uint8_t** const StartTable;
+  uint8_t* const OutStack;
+  int& RootsHeld;
 
   uint8_t* Out;
   uint8_t* const End;
@@ -461,8 +470,9 @@ void DecodeImageData(const TDecodeTarget& Target, base::TStream& Stream) {
     RaiseGIFError("Invalid frame size");
   const size_t Count = static_cast<size_t>(Target.Width) * Target.Height;
   if (Count > 0) std::memset(Target.Pixels, Target.FillIndex, Count);
-  const auto Decoder = std::make_unique<TLZWDecoder>(Target, Stream);
-  Decoder->Decode();
+  std::unique_ptr<TDecoderTable> Own;
+  if (Target.Table == nullptr) Own = std::make_unique<TDecoderTable>();
+  TLZWDecoder(Target, Target.Table != nullptr ? *Target.Table : *Own, Stream).Decode();
 }
 
 }  // namespace gif
