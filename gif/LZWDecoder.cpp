@@ -60,10 +60,8 @@ void CopyString(uint8_t* Dest, const uint8_t* Source, size_t Count) {
 // defined (possible only in damaged data) are decoded by walking the prefix chains.
 class TLZWDecoder {
  public:
-  TLZWDecoder(const TDecodeTarget& ATarget, TDecoderTable& Table, base::TStream& AStream)
-      : Target(ATarget), Stream(AStream), PrefixTable(Table.Prefix), SuffixTable(Table.Suffix),
-        LengthTable(Table.Length), StartTable(Table.Start), OutStack(Table.OutStack), RootsHeld(Table.RootsHeld),
-        Out(ATarget.Pixels),
+  TLZWDecoder(const TDecodeTarget& ATarget, TDecoderTable& ATable, base::TStream& AStream)
+      : Target(ATarget), Stream(AStream), Table(ATable), Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
   void Decode() {
@@ -79,12 +77,12 @@ class TLZWDecoder {
     ClearCode = 1 << CodeSize;
     EndCode = ClearCode + 1;
     FirstFree = ClearCode + 2;
-    for (int Code = RootsHeld; Code < ClearCode; ++Code) {
-      LengthTable[Code] = 1;
-      StartTable[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
+    for (int Code = Table.RootsHeld; Code < ClearCode; ++Code) {
+      Table.Length[Code] = 1;
+      Table.Start[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
     }
     // This frame writes entries from its first free code on.
-    RootsHeld = std::min(std::max(RootsHeld, ClearCode), FirstFree);
+    Table.RootsHeld = std::min(std::max(Table.RootsHeld, ClearCode), FirstFree);
     std::optional<TDeinterlacer> Deinterlacer;
     if (Target.Interlaced && Target.Width > 0 && Target.Height > 1)
       Deinterlacer.emplace(Target.Pixels, Target.Width, Target.Height);
@@ -187,10 +185,8 @@ class TLZWDecoder {
     int Prev = PrevCode;
     const uint8_t* Start = PrevStart;
     uint32_t Length = PrevLength;
-    uint16_t* const Prefixes = PrefixTable;
-    uint8_t* const Suffixes = SuffixTable;
-    uint16_t* const Lengths = LengthTable;
-    const uint8_t** const Starts = StartTable;
+    // One base register for the four tables.
+    TDecoderTable& Strings = Table;
     int Result;
     for (;;) {
       const size_t Room = static_cast<size_t>(DestEnd - Dest);
@@ -198,8 +194,8 @@ class TLZWDecoder {
       uint8_t First;
       if (Code < Free) {
         // Roots too: their strings are in kRootStrings, so no branch tells them apart.
-        NewLength = Lengths[Code];
-        const uint8_t* Source = Starts[Code];
+        NewLength = Strings.Length[Code];
+        const uint8_t* Source = Strings.Start[Code];
         First = *Source;
         if (Room >= NewLength + 7)
           CopyString(Dest, Source, NewLength);
@@ -220,10 +216,10 @@ class TLZWDecoder {
         if (Code > Free) Irregular = true;
       }
       if (Free < kTableSize) {  // a full table waits for a clear code
-        Prefixes[Free] = static_cast<uint16_t>(Prev);
-        Suffixes[Free] = First;
-        Lengths[Free] = static_cast<uint16_t>(Length + 1);
-        Starts[Free] = Start;
+        Strings.Prefix[Free] = static_cast<uint16_t>(Prev);
+        Strings.Suffix[Free] = First;
+        Strings.Length[Free] = static_cast<uint16_t>(Length + 1);
+        Strings.Start[Free] = Start;
         if (++Free >= Limit && Limit < kTableSize) {
           Limit *= 2;
           ++Width;
@@ -283,22 +279,22 @@ class TLZWDecoder {
     const int InCode = Code;
     int Top = 0;
     if (Code >= NextCode) {
-      OutStack[Top++] = static_cast<uint8_t>(FirstChar);
+      Table.OutStack[Top++] = static_cast<uint8_t>(FirstChar);
       Code = PrevCode;
     }
     for (int Steps = 0; Code >= ClearCode; ++Steps) {
       // A code the table does not hold (yet) reads as the string of root 0 and 0.
       const bool Held = Code >= FirstFree && Code < NextCode;
-      const int Prefix = Held ? PrefixTable[Code] : 0;
+      const int Prefix = Held ? Table.Prefix[Code] : 0;
       if (Prefix == Code || Steps == kTableSize) RaiseGIFError("Circular decoder table entry");
-      OutStack[Top++] = Held ? SuffixTable[Code] : 0;
+      Table.OutStack[Top++] = Held ? Table.Suffix[Code] : 0;
       Code = Prefix;
     }
     FirstChar = Code;  // a root is its own string
-    OutStack[Top++] = static_cast<uint8_t>(FirstChar);
+    Table.OutStack[Top++] = static_cast<uint8_t>(FirstChar);
     if (NextCode < kTableSize) {
-      PrefixTable[NextCode] = static_cast<uint16_t>(PrevCode);
-      SuffixTable[NextCode] = static_cast<uint8_t>(FirstChar);
+      Table.Prefix[NextCode] = static_cast<uint16_t>(PrevCode);
+      Table.Suffix[NextCode] = static_cast<uint8_t>(FirstChar);
       if (++NextCode >= WidthLimit && WidthLimit < kTableSize) {
         WidthLimit *= 2;
         ++CodeWidth;
@@ -307,7 +303,7 @@ class TLZWDecoder {
     PrevCode = InCode;
     const size_t Room = static_cast<size_t>(End - Out);
     const size_t Stored = std::min<size_t>(Top, Room);
-    for (size_t I = 0; I < Stored; ++I) Out[I] = OutStack[Top - 1 - I];
+    for (size_t I = 0; I < Stored; ++I) Out[I] = Table.OutStack[Top - 1 - I];
     Advance(Top, Room);
   }
 
@@ -448,12 +444,7 @@ class TLZWDecoder {
   bool Restart = true;  // the table has not been cleared yet
   bool Irregular = false;  // an entry may refer to a code defined after it
 
-  uint16_t* const PrefixTable;
-  uint8_t* const SuffixTable;
-  uint16_t* const LengthTable;
-  const uint8_t** const StartTable;
-  uint8_t* const OutStack;
-  int& RootsHeld;
+  TDecoderTable& Table;
 
   uint8_t* Out;
   uint8_t* const End;
