@@ -56,14 +56,17 @@ void TGIFImage::LoadFromStream(base::TStream& Stream) {
   WithProgress("Loading...", true, [&] {
     Clear();
     const int64_t Start = Stream.Position();
+    FDecoderTable = std::make_unique<TDecoderTable>();
     try {
       FHeader->LoadFromStream(Stream);
       FFrames->LoadFromStream(Stream, this);
       TGIFTrailer(this).LoadFromStream(Stream);
     } catch (...) {
+      FDecoderTable.reset();
       Stream.SetPosition(Start);
       throw;
     }
+    FDecoderTable.reset();
   });
 }
 

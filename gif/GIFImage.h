@@ -19,6 +19,7 @@
 #include "gif/GraphicControlExtension.h"
 #include "gif/HashTable.h"
 #include "gif/Header.h"
+#include "gif/LZWDecoder.h"
 #include "gif/List.h"
 #include "gif/Painter.h"
 #include "gif/SubImage.h"
@@ -123,6 +124,8 @@ class TGIFImage : public graphics::TGraphic {
   // The LZW string table the frames share while SaveToStream runs, none otherwise:
   // made once per save and cleared lazily, it costs a small frame only what it adds.
   THashTable* EncoderTable() const { return FEncoderTable.get(); }
+  // The LZW decoder's table the frames share while LoadFromStream runs, none otherwise.
+  TDecoderTable* DecoderTable() const { return FDecoderTable.get(); }
   TThreadPriority PainterPriority() const { return FPainterPriority; }
   void SetPainterPriority(TThreadPriority Value) { FPainterPriority = Value; }
   int32_t PlaySpeed() const { return FPlaySpeed; }
@@ -185,6 +188,7 @@ class TGIFImage : public graphics::TGraphic {
   std::unique_ptr<graphics::TBitmap> FBitmap;
   TGIFPainterList FPainters;
   std::unique_ptr<THashTable> FEncoderTable;
+  std::unique_ptr<TDecoderTable> FDecoderTable;
 };
 
 }  // namespace gif

@@ -28,33 +28,20 @@ class THashTable : public base::TObject {
       Slot = kEmpty;
     }
     UsedCount = 0;
-    MissKey = kNoKey;
   }
 
-  // Stores the entry in the first empty slot of the key's probe sequence; the key
-  // must not be in the table yet, and a table holds at most 4096 entries between
-  // clears.
-  void Add(uint32_t Key, uint32_t Code) {
-    uint32_t Index = MissSlot;
-    if (Key != MissKey || Slots[Index] != kEmpty) {
-      Index = SlotOf(Key);
-      while (Slots[Index] != kEmpty) Index = (Index + 1) & kMask;
-    }
-    Used[UsedCount++] = static_cast<uint16_t>(Index);
-    Slots[Index] = Recent[Key >> 8] = (Key << 12) | (Code & 0xFFF);
-  }
-
-  // The key's code, or -1.
-  int32_t Find(uint32_t Key) {
+  // The key's code; or, when the table does not hold the key, -1, and the key is
+  // stored with Code in the first empty slot of its probe sequence. A table holds
+  // at most 4096 entries between clears.
+  int32_t FindOrAdd(uint32_t Key, uint32_t Code) {
     const uint32_t Last = Recent[Key >> 8];
     if ((Last >> 12) == Key) return static_cast<int32_t>(Last & 0xFFF);
     uint32_t Index = SlotOf(Key);
     uint32_t Entry = Slots[Index];
     while ((Entry >> 12) != Key) {
       if (Entry == kEmpty) {
-        // Where Add of this key will store it, as long as that slot stays empty.
-        MissKey = Key;
-        MissSlot = Index;
+        Used[UsedCount++] = static_cast<uint16_t>(Index);
+        Slots[Index] = Recent[Key >> 8] = (Key << 12) | (Code & 0xFFF);
         return -1;
       }
       Index = (Index + 1) & kMask;
@@ -68,7 +55,6 @@ class THashTable : public base::TObject {
   static constexpr int kBits = 14;
   static constexpr uint32_t kMask = (1u << kBits) - 1;
   static constexpr uint32_t kEmpty = 0xFFFFFFFF;
-  static constexpr uint32_t kNoKey = 0xFFFFFFFF;
 
   // The top bits of the key times 2^32 / golden ratio spread neighbouring keys apart.
   static uint32_t SlotOf(uint32_t Key) { return (Key * 0x9E3779B1u) >> (32 - kBits); }
@@ -77,8 +63,6 @@ class THashTable : public base::TObject {
   uint32_t Recent[1 << 12];  // by prefix code: the entry last found or added for it
   uint16_t Used[1 << 12];  // the slots filled since the last Clear
   uint32_t UsedCount = 0;
-  uint32_t MissKey = kNoKey;  // the last key Find did not find, and where it stopped
-  uint32_t MissSlot = 0;
 };
 
 }  // namespace gif

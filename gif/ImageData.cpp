@@ -23,6 +23,7 @@ void DecodeImageData(TGIFSubImage& Frame, base::TStream& Stream) {
   if (Frame.Transparent() && Frame.GraphicControlExtension() != nullptr)
     Target.FillIndex = Frame.GraphicControlExtension()->TransparentColor();
   Target.Warning = [&Frame](const std::string& Message) { Frame.ReportWarning(&Frame, sevWarning, Message); };
+  if (Frame.Image() != nullptr) Target.Table = Frame.Image()->DecoderTable();
   DecodeImageData(Target, Stream);
 }
 

@@ -14,7 +14,7 @@
 namespace gif {
 namespace {
 
-constexpr int kTableSize = 4096;
+constexpr int kTableSize = kDecoderTableSize;
 // A larger minimum code size puts the clear code outside a 12-bit code table.
 constexpr int kMaxCodeSize = 11;
 constexpr int kMaxFrameSide = 65535;
@@ -60,8 +60,8 @@ void CopyString(uint8_t* Dest, const uint8_t* Source, size_t Count) {
 // defined (possible only in damaged data) are decoded by walking the prefix chains.
 class TLZWDecoder {
  public:
-  TLZWDecoder(const TDecodeTarget& ATarget, base::TStream& AStream)
-      : Target(ATarget), Stream(AStream), Out(ATarget.Pixels),
+  TLZWDecoder(const TDecodeTarget& ATarget, TDecoderTable& ATable, base::TStream& AStream)
+      : Target(ATarget), Stream(AStream), Table(ATable), Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
   void Decode() {
@@ -77,10 +77,12 @@ class TLZWDecoder {
     ClearCode = 1 << CodeSize;
     EndCode = ClearCode + 1;
     FirstFree = ClearCode + 2;
-    for (int Code = 0; Code < ClearCode; ++Code) {
-      LengthTable[Code] = 1;
-      StartTable[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
+    for (int Code = Table.RootsHeld; Code < ClearCode; ++Code) {
+      Table.Length[Code] = 1;
+      Table.Start[Code] = &kRootStrings[static_cast<size_t>(Code & 0xFF)];  // a pixel keeps the low byte
     }
+    // This frame writes entries from its first free code on.
+    Table.RootsHeld = std::min(std::max(Table.RootsHeld, ClearCode), FirstFree);
     std::optional<TDeinterlacer> Deinterlacer;
     if (Target.Interlaced && Target.Width > 0 && Target.Height > 1)
       Deinterlacer.emplace(Target.Pixels, Target.Width, Target.Height);
@@ -183,6 +185,8 @@ class TLZWDecoder {
     int Prev = PrevCode;
     const uint8_t* Start = PrevStart;
     uint32_t Length = PrevLength;
+    // One base register for the four tables.
+    TDecoderTable& Strings = Table;
     int Result;
     for (;;) {
       const size_t Room = static_cast<size_t>(DestEnd - Dest);
@@ -190,8 +194,8 @@ class TLZWDecoder {
       uint8_t First;
       if (Code < Free) {
         // Roots too: their strings are in kRootStrings, so no branch tells them apart.
-        NewLength = LengthTable[Code];
-        const uint8_t* Source = StartTable[Code];
+        NewLength = Strings.Length[Code];
+        const uint8_t* Source = Strings.Start[Code];
         First = *Source;
         if (Room >= NewLength + 7)
           CopyString(Dest, Source, NewLength);
@@ -212,10 +216,10 @@ class TLZWDecoder {
         if (Code > Free) Irregular = true;
       }
       if (Free < kTableSize) {  // a full table waits for a clear code
-        PrefixTable[Free] = static_cast<uint16_t>(Prev);
-        SuffixTable[Free] = First;
-        LengthTable[Free] = static_cast<uint16_t>(Length + 1);
-        StartTable[Free] = Start;
+        Strings.Prefix[Free] = static_cast<uint16_t>(Prev);
+        Strings.Suffix[Free] = First;
+        Strings.Length[Free] = static_cast<uint16_t>(Length + 1);
+        Strings.Start[Free] = Start;
         if (++Free >= Limit && Limit < kTableSize) {
           Limit *= 2;
           ++Width;
@@ -275,22 +279,22 @@ class TLZWDecoder {
     const int InCode = Code;
     int Top = 0;
     if (Code >= NextCode) {
-      OutStack[Top++] = static_cast<uint8_t>(FirstChar);
+      Table.OutStack[Top++] = static_cast<uint8_t>(FirstChar);
       Code = PrevCode;
     }
     for (int Steps = 0; Code >= ClearCode; ++Steps) {
       // A code the table does not hold (yet) reads as the string of root 0 and 0.
       const bool Held = Code >= FirstFree && Code < NextCode;
-      const int Prefix = Held ? PrefixTable[Code] : 0;
+      const int Prefix = Held ? Table.Prefix[Code] : 0;
       if (Prefix == Code || Steps == kTableSize) RaiseGIFError("Circular decoder table entry");
-      OutStack[Top++] = Held ? SuffixTable[Code] : 0;
+      Table.OutStack[Top++] = Held ? Table.Suffix[Code] : 0;
       Code = Prefix;
     }
     FirstChar = Code;  // a root is its own string
-    OutStack[Top++] = static_cast<uint8_t>(FirstChar);
+    Table.OutStack[Top++] = static_cast<uint8_t>(FirstChar);
     if (NextCode < kTableSize) {
-      PrefixTable[NextCode] = static_cast<uint16_t>(PrevCode);
-      SuffixTable[NextCode] = static_cast<uint8_t>(FirstChar);
+      Table.Prefix[NextCode] = static_cast<uint16_t>(PrevCode);
+      Table.Suffix[NextCode] = static_cast<uint8_t>(FirstChar);
       if (++NextCode >= WidthLimit && WidthLimit < kTableSize) {
         WidthLimit *= 2;
         ++CodeWidth;
@@ -299,7 +303,7 @@ class TLZWDecoder {
     PrevCode = InCode;
     const size_t Room = static_cast<size_t>(End - Out);
     const size_t Stored = std::min<size_t>(Top, Room);
-    for (size_t I = 0; I < Stored; ++I) Out[I] = OutStack[Top - 1 - I];
+    for (size_t I = 0; I < Stored; ++I) Out[I] = Table.OutStack[Top - 1 - I];
     Advance(Top, Room);
   }
 
@@ -440,11 +444,7 @@ class TLZWDecoder {
   bool Restart = true;  // the table has not been cleared yet
   bool Irregular = false;  // an entry may refer to a code defined after it
 
-  uint16_t PrefixTable[kTableSize];
-  uint8_t SuffixTable[kTableSize];
-  uint16_t LengthTable[kTableSize];  // string length of each entry
-  const uint8_t* StartTable[kTableSize];  // where the string first appeared
-  uint8_t OutStack[kTableSize + 2];
+  TDecoderTable& Table;
 
   uint8_t* Out;
   uint8_t* const End;
@@ -461,8 +461,9 @@ void DecodeImageData(const TDecodeTarget& Target, base::TStream& Stream) {
     RaiseGIFError("Invalid frame size");
   const size_t Count = static_cast<size_t>(Target.Width) * Target.Height;
   if (Count > 0) std::memset(Target.Pixels, Target.FillIndex, Count);
-  const auto Decoder = std::make_unique<TLZWDecoder>(Target, Stream);
-  Decoder->Decode();
+  std::unique_ptr<TDecoderTable> Own;
+  if (Target.Table == nullptr) Own = std::make_unique<TDecoderTable>();
+  TLZWDecoder(Target, Target.Table != nullptr ? *Target.Table : *Own, Stream).Decode();
 }
 
 }  // namespace gif

@@ -19,6 +19,19 @@
 
 namespace gif {
 
+constexpr int kDecoderTableSize = 4096;
+
+// The decoder's string table. A caller that decodes many frames (the frames of one
+// load) keeps one, so a small frame neither allocates it nor sets its roots up again.
+struct TDecoderTable {
+  uint16_t Prefix[kDecoderTableSize];
+  uint8_t Suffix[kDecoderTableSize];
+  uint16_t Length[kDecoderTableSize];  // string length of each entry
+  const uint8_t* Start[kDecoderTableSize];  // where the string first appeared
+  uint8_t OutStack[kDecoderTableSize + 2];
+  int RootsHeld = 0;  // entries below this hold roots
+};
+
 // The frame being decoded: Width x Height pixel indexes, rows top to bottom.
 struct TDecodeTarget {
   uint8_t* Pixels = nullptr;
@@ -29,6 +42,7 @@ struct TDecodeTarget {
   // Damaged data is reported here (severity sevWarning); an exception thrown by it
   // ends the decoding and leaves the decoder.
   std::function<void(const std::string&)> Warning;
+  TDecoderTable* Table = nullptr;  // when null, the decoding makes its own
 };
 
 // Fills Target from Stream, which is positioned at the minimum code size byte, and

@@ -25,19 +25,18 @@ void TLZWEncoder::CompressPixels() {
     for (; Pixel < RowEnd; ++Pixel) {
       const uint8_t Index = *Pixel;
       const uint32_t Key = (Prefix << 8) | Index;
-      const int32_t Code = Strings.Find(Key);
+      const int32_t Code = Strings.FindOrAdd(Key, NextCode);
       if (Code >= 0) {
         Prefix = static_cast<uint32_t>(Code);
         continue;
       }
       Output(static_cast<int32_t>(Prefix));
       Prefix = Index;
-      if (NextCode >= 4095) {
+      // The entry just added as code 4095 goes with the rest.
+      if (NextCode >= 4095)
         Clear();
-      } else {
-        Strings.Add(Key, NextCode);
+      else
         ++NextCode;
-      }
     }
     if (!NextRow()) break;
     Pixel = Cursor;

@@ -347,8 +347,8 @@ TEST(GIFStream, OnlyTheWriterWritesAndNothingReadsOrSeeks) {
 }
 
 TEST(HashTable, FindsWhatWasAddedUntilCleared) {
-  // Random interleavings of misses and adds, checked against a map, up to the
-  // 4094 codes an LZW table holds (half the slots, so probes collide often).
+  // Random lookups, checked against a map, up to the 4094 codes an LZW table holds
+  // (half the slots, so probes collide often); each miss adds the key.
   std::mt19937 Random(11);
   gif::THashTable Table;
   for (int Round = 0; Round < 3; ++Round) {
@@ -359,24 +359,18 @@ TEST(HashTable, FindsWhatWasAddedUntilCleared) {
       const uint32_t Prefix = Random() % 2 ? Random() % 256 : NextCode - 1 - Random() % std::min<uint32_t>(NextCode, 64);
       const uint32_t Key = Prefix << 8 | (Random() % 256);
       const auto Known = Model.find(Key);
-      const int32_t Found = Table.Find(Key);
+      const int32_t Found = Table.FindOrAdd(Key, NextCode);
       if (Known != Model.end()) {
         ASSERT_EQ(Found, static_cast<int32_t>(Known->second)) << "key " << Key;
         continue;
       }
       ASSERT_EQ(Found, -1) << "key " << Key;
-      // Sometimes other keys are added between the miss and the add.
-      for (int Other = static_cast<int>(Random() % 3); Other > 0 && NextCode < 4094; --Other) {
-        const uint32_t OtherKey = Key ^ ((1 + Random() % 255) & 0xFF);
-        if (Model.count(OtherKey)) continue;
-        Table.Add(OtherKey, NextCode);
-        Model[OtherKey] = NextCode++;
-      }
-      Table.Add(Key, NextCode);
       Model[Key] = NextCode++;
     }
-    for (const auto& [Key, Code] : Model) ASSERT_EQ(Table.Find(Key), static_cast<int32_t>(Code)) << "key " << Key;
+    for (const auto& [Key, Code] : Model)
+      ASSERT_EQ(Table.FindOrAdd(Key, 0), static_cast<int32_t>(Code)) << "key " << Key;
     Table.Clear();
-    for (const auto& [Key, Code] : Model) ASSERT_EQ(Table.Find(Key), -1) << "after Clear, key " << Key;
+    for (const auto& [Key, Code] : Model) ASSERT_EQ(Table.FindOrAdd(Key, Code), -1) << "after Clear, key " << Key;
+    Table.Clear();
   }
 }
