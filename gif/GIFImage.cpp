@@ -41,6 +41,24 @@ void TGIFImage::Clear() {
   SetPalette(nullptr);
 }
 
+namespace {
+
+// A coder's table for one whole load or save, shared by every frame and gone after it,
+// however the run ends.
+template <class T>
+class TTableForRun {
+ public:
+  explicit TTableForRun(std::unique_ptr<T>& Slot) : FSlot(Slot) { FSlot = std::make_unique<T>(); }
+  ~TTableForRun() { FSlot.reset(); }
+  TTableForRun(const TTableForRun&) = delete;
+  TTableForRun& operator=(const TTableForRun&) = delete;
+
+ private:
+  std::unique_ptr<T>& FSlot;
+};
+
+}  // namespace
+
 void TGIFImage::WithProgress(const std::string& Message, bool RedrawAtEnd, const std::function<void()>& Body) {
   Progress(this, base::psStarting, 0, false, {}, Message);
   try {
@@ -56,37 +74,29 @@ void TGIFImage::LoadFromStream(base::TStream& Stream) {
   WithProgress("Loading...", true, [&] {
     Clear();
     const int64_t Start = Stream.Position();
-    FDecoderTable = std::make_unique<TDecoderTable>();
+    const TTableForRun Table(FDecoderTable);
     try {
       FHeader->LoadFromStream(Stream);
       FFrames->LoadFromStream(Stream, this);
       TGIFTrailer(this).LoadFromStream(Stream);
     } catch (...) {
-      FDecoderTable.reset();
       Stream.SetPosition(Start);
       throw;
     }
-    FDecoderTable.reset();
   });
 }
 
 void TGIFImage::SaveToStream(base::TStream& Stream) {
-  FEncoderTable = std::make_unique<THashTable>();
-  try {
-    WithProgress("Saving...", true, [&] {
-      bool HasPicture = false;
-      for (int I = 0; I < FFrames->Count() && !HasPicture; ++I) HasPicture = !FFrames->SubImages(I)->Empty();
-      // Blocks without a picture make a file other programs do not open as an image.
-      if (!HasPicture) RaiseGIFError("no image to save");
-      FHeader->SaveToStream(Stream);
-      FFrames->SaveToStream(Stream);
-      TGIFTrailer(this).SaveToStream(Stream);
-    });
-  } catch (...) {
-    FEncoderTable.reset();
-    throw;
-  }
-  FEncoderTable.reset();
+  const TTableForRun Table(FEncoderTable);
+  WithProgress("Saving...", true, [&] {
+    bool HasPicture = false;
+    for (int I = 0; I < FFrames->Count() && !HasPicture; ++I) HasPicture = !FFrames->SubImages(I)->Empty();
+    // Blocks without a picture make a file other programs do not open as an image.
+    if (!HasPicture) RaiseGIFError("no image to save");
+    FHeader->SaveToStream(Stream);
+    FFrames->SaveToStream(Stream);
+    TGIFTrailer(this).SaveToStream(Stream);
+  });
 }
 
 void TGIFImage::Assign(const base::TPersistent* Source) {
