@@ -4,6 +4,8 @@
 // with one message per failed entry.
 #include "tools/ZipToolExtract.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "install/zip/ZipReader.h"
@@ -59,7 +61,7 @@ int Test(const TArgs& Args) {
   std::string Password;
   if (!ParseArgs(Args, 1, Names, Password)) return ExitUsage;
   base::TTempPlan Plan;
-  Plan.Path = (std::filesystem::temp_directory_path() / "").string();
+  Plan.Path = base::TemporaryFolder() + "/";
   Plan.Name = "ziptool-test";
   Plan.Tag = "-";
   Plan.Unique = base::TTempUnique::RandomLetters;
@@ -67,7 +69,7 @@ int Test(const TArgs& Args) {
   Plan.Mode = 0700;
   const base::TTempFile Folder = base::MakeTempFile(Plan);
   if (!Folder.Made) {
-    Report("cannot make a temporary folder");
+    Report("cannot make a temporary folder in " + base::TemporaryFolder() + ": " + std::strerror(errno));
     return ExitRefused;
   }
   int Status = Run(Names[0], Folder.Name, Password);

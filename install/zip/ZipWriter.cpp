@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -39,11 +38,6 @@ std::string FolderOf(const std::string& Name) {
 std::string FileNameOf(const std::string& Name) {
   const size_t Slash = Name.find_last_of('/');
   return Slash == std::string::npos ? Name : Name.substr(Slash + 1);
-}
-
-std::string TemporaryFolder() {
-  const char* Dir = std::getenv("TMPDIR");
-  return Dir && *Dir ? Dir : "/tmp";
 }
 
 }  // namespace
@@ -620,14 +614,14 @@ void TZipWriter::StartVolumeEntry(TRun& Run, TZipHeaderInfo& Record) {
     Record.DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
   }
   base::TTempPlan Plan;
-  Plan.Path = TemporaryFolder() + "/";
+  Plan.Path = base::TemporaryFolder() + "/";
   Plan.Name = "KPy76p09";
   Plan.Tag = "." + base::TempFileOwner() + "-";
   Plan.Suffix = ".tmp";
   Plan.Unique = base::TTempUnique::RandomLetters;
   Plan.Mode = 0600;
   base::TTempFile Staging = base::MakeTempFile(Plan);
-  if (!Staging.Made) throw base::EFCreateError("Cannot create a staging file in " + TemporaryFolder());
+  if (!Staging.Made) throw base::EFCreateError("Cannot create a staging file in " + base::TemporaryFolder());
   Run.StagingGuard = std::move(Staging.Guard);
   Run.StagingName = Staging.Name;
   Run.StagingFile =

@@ -10,6 +10,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -147,6 +148,11 @@ void RemoveAndEnd(int Signal) {
 }
 
 }  // namespace
+
+std::string TemporaryFolder() {
+  const char* Folder = std::getenv("TMPDIR");
+  return Folder && *Folder ? Folder : "/tmp";
+}
 
 std::string TempFileOwner() { return CutTo(program_invocation_short_name, OwnerBytes); }
 

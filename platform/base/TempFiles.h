@@ -22,6 +22,10 @@ namespace base {
 // program still finds room for its names.
 std::string TempFileOwner();
 
+// The folder for temporary files: $TMPDIR when it is set and not empty, else /tmp.
+// Whether it can be written to shows only when a file is made there.
+std::string TemporaryFolder();
+
 // Prefix + Name + Suffix, with Name (a name in a folder, no "/") cut so that the whole is
 // a name a folder takes; at least one byte of Name is kept.
 std::string TempNameFor(const std::string& Prefix, const std::string& Name, const std::string& Suffix);

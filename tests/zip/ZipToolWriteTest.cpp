@@ -82,6 +82,31 @@ TEST_F(ZipToolWrite, AFailedWriteNamesTheFileAndTheReason) {
   }
 }
 
+TEST_F(ZipToolWrite, TestAndBlocksTakeTheTemporaryFolderFromTmpdirElseTmp) {
+  // An empty TMPDIR means /tmp, whatever TMP says; a TMPDIR that is no folder is
+  // reported, not a crash.
+  struct Case {
+    const char* Environment;
+    const char* Command;
+    int Status;
+    const char* Message;
+  };
+  const Case Cases[] = {
+      {"TMPDIR= TMP=/nonexistent", "test small.zip", 0, ""},
+      {"TMPDIR= TMP=/nonexistent", "create out.zip --blocks 100000 a.txt", 0, ""},
+      {"TMPDIR=/nonexistent", "test small.zip", 1,
+       "ziptool: cannot make a temporary folder in /nonexistent: No such file or directory\n"},
+  };
+  const std::string Folder = Work("tmpdir");
+  ASSERT_EQ(Shell("cd " + Folder + " && zip -q small.zip a.txt").Status, 0);
+  for (const Case& C : Cases) {
+    const testsupport::TRun Made =
+        Shell("cd " + Folder + " && " + C.Environment + " timeout 60 " + ZIPTOOL_PATH + " " + C.Command + " 2>&1 >/dev/null");
+    EXPECT_EQ(Made.Status, C.Status) << C.Environment << " " << C.Command;
+    EXPECT_EQ(Made.Out, C.Message) << C.Environment << " " << C.Command;
+  }
+}
+
 TEST_F(ZipToolWrite, ARenamedProgramStillFindsRoomForItsTemporaryNames) {
   // Temporary names carry the program's name: a name of 230 bytes is cut to fit.
   const std::string Folder = Work("renamed");
