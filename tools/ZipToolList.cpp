@@ -25,7 +25,7 @@ int List(const TArgs& Args) {
     }
     Reader.CloseZip();
     std::fwrite(Out.data(), 1, Out.size(), stdout);
-    return std::fflush(stdout) == 0 ? ExitOk : ExitRefused;
+    return ExitOk;
   });
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/TempFiles.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
@@ -36,9 +37,7 @@ int Usage() {
   return ziptool::ExitUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText())) return 0;
   base::RemoveTempFilesOnSignal();
   if (argc < 2) return Usage();
@@ -49,3 +48,7 @@ int main(int argc, char** argv) {
   }
   return Usage();
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

@@ -15,6 +15,7 @@
 #include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 
 namespace {
@@ -89,9 +90,7 @@ void SaveFrame(avi::TAVIVideoReader& Video, int32_t Index, const std::string& Ou
   });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   base::RemoveTempFilesOnSignal();
   int32_t Index = 0;
@@ -112,3 +111,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

@@ -18,6 +18,7 @@
 #include "platform/base/Stream.h"
 #include "platform/base/TempFiles.h"
 #include "platform/ui/BitmapImage.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 
 using namespace gif;
@@ -74,9 +75,7 @@ bool SaveFramePNG(TGIFImage& Image, const std::string& Index, const std::string&
 constexpr char UsageText[] =
     "usage: gifinfo FILE\n       gifinfo --rewrite OUT FILE\n       gifinfo --frame I --png OUT FILE\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   base::RemoveTempFilesOnSignal();
   const bool Rewrite = argc == 4 && std::string(argv[1]) == "--rewrite";
@@ -105,3 +104,7 @@ int main(int argc, char** argv) {
   for (int I = 0; I < Image.Frames().Count(); ++I) PrintFrame(I, *Image.Frames().SubImages(I));
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

@@ -6,6 +6,7 @@
 
 #include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 
 namespace {
@@ -36,9 +37,7 @@ void MakeBackground(const std::string& FileName) {
 
 constexpr char UsageText[] = "usage: makebackground OUT.bmp\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   base::RemoveTempFilesOnSignal();
   if (argc != 2) {
@@ -53,3 +52,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

@@ -8,6 +8,7 @@
 
 #include "gif/GIFImage.h"
 #include "platform/base/TempFiles.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 
 namespace {
@@ -63,9 +64,7 @@ void MakeSample(const std::string& FileName) {
 
 constexpr char UsageText[] = "usage: makesample OUT.gif\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   base::RemoveTempFilesOnSignal();
   if (argc != 2) {
@@ -80,3 +79,7 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

@@ -14,6 +14,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
+#include "tools/StandardOutput.h"
 #include "tools/Usage.h"
 
 using namespace graphics;
@@ -57,9 +58,7 @@ uint32_t RGBCrc(TBitmap& Bitmap) {
 
 constexpr char UsageText[] = "usage: picinfo FILE\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
   base::RemoveTempFilesOnSignal();
   if (argc != 2) {
@@ -83,3 +82,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }

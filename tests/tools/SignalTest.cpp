@@ -11,16 +11,12 @@
 #include <vector>
 
 #include "tests/base/InterruptSupport.h"
+#include "tests/tools/ToolPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ToolPath(const std::string& Name) {
-  for (const fs::path Tool : {TOOL_PATHS})
-    if (Tool.filename() == Name) return Tool.string();
-  return Name;
-}
+using tooltest::ToolPath;
 
 // The shell's status of Command run in Folder.
 int ShellStatus(const std::string& Folder, const std::string& Command) {
