@@ -92,10 +92,10 @@ TEST_F(ZipToolWrite, TestAndBlocksTakeTheTemporaryFolderFromTmpdirElseTmp) {
     const char* Message;
   };
   const Case Cases[] = {
-      {"TMPDIR= TMP=/nonexistent", "test small.zip", 0, ""},
-      {"TMPDIR= TMP=/nonexistent", "create out.zip --blocks 100000 a.txt", 0, ""},
-      {"TMPDIR=/nonexistent", "test small.zip", 1,
-       "ziptool: cannot make a temporary folder in /nonexistent: No such file or directory\n"},
+      {"TMPDIR= TMP=/proc/missing", "test small.zip", 0, ""},
+      {"TMPDIR= TMP=/proc/missing", "create out.zip --blocks 100000 a.txt", 0, ""},
+      {"TMPDIR=/proc/missing", "test small.zip", 1,
+       "ziptool: cannot make a temporary folder in /proc/missing: No such file or directory\n"},
   };
   const std::string Folder = Work("tmpdir");
   ASSERT_EQ(Shell("cd " + Folder + " && zip -q small.zip a.txt").Status, 0);
