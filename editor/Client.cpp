@@ -126,12 +126,12 @@ std::optional<base::TPoint> ShadowPlace(base::TPoint Point, int D, int Position)
 
 }  // namespace
 
-TGifClientForm::TGifClientForm(TGiffer& Main, int Index, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifClientForm>()), FMain(Main) {
+TGifClientForm::TGifClientForm(TProject& Project, TGiffer& Main, int Index, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifClientForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   FormCreate();
-  gif::TGIFSubImage& Frame = *Main.FGif()->Frames().SubImages(Index);
+  gif::TGIFSubImage& Frame = *Project.Image()->Frames().SubImages(Index);
   FPicture = gif::ReadFrameBitmap(Frame);
   if (!FPicture) throw base::EInvalidOperation("The current frame is empty.");
   FEditFrame = &Frame;
@@ -784,7 +784,7 @@ void TGifClientForm::TextTool(base::TPoint Point) {
 
 void TGifClientForm::StoreFrame() {
   if (HasSelection()) CommitSelection();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   int Index = -1;
   for (int I = 0; Project && *FEditFrameAlive && I < Project->Frames().Count(); ++I)
     if (Project->Frames().SubImages(I) == FEditFrame) Index = I;
@@ -794,7 +794,7 @@ void TGifClientForm::StoreFrame() {
   FMain.Preview()->Rebind();
   FMain.Preview()->ShowCurrentFrame();
   SetModifiedMark(false);
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 }  // namespace editor

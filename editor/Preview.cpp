@@ -42,8 +42,8 @@ void SizeCanvas(ui::TWindowCanvas& Canvas, int Width, int Height) {
 
 }  // namespace
 
-TGifPreview::TGifPreview(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main) {
+TGifPreview::TGifPreview(TGiffer& Main, TProject& Project, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main), FProject(Project) {
   Ui->setupUi(this);
   Ui->PreviewImage->hide();
   auto Route = [this](QToolButton* Button, void (TGifPreview::*Handler)()) {
@@ -95,7 +95,7 @@ void TGifPreview::Rebind() {
   // detached, it unwinds without touching it.
   StopPlaying();
   FCopy.reset();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) {
     ShowNoProject();
     emit Rebound();
@@ -194,18 +194,16 @@ void TGifPreview::DrawPreview() {
 }
 
 void TGifPreview::ShowCurrentFrame() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project) return;
-  const int Count = Project->Frames().Count();
-  if (FFrameIndexValue > Count - 1) FFrameIndexValue = Count - 1;
-  if (FFrameIndexValue < 0) FFrameIndexValue = 0;
+  if (!FProject.Image()) return;
+  const int Count = FProject.FrameCount();
+  const int Index = std::max(0, std::min(FProject.FrameIndex(), Count - 1));
+  FProject.SetFrameIndex(Index);
   if (!Ui->StopGif->isEnabled()) return;
   // The list names the frame shown, whoever moved the index.
-  Ui->FrameList->setCurrentIndex(FFrameIndexValue);
+  Ui->FrameList->setCurrentIndex(Index);
   FMain.Status().ShowRendering();
   graphics::TBitmap* Bitmap = nullptr;
-  if (FCopy && FFrameIndexValue < FCopy->Frames().Count())
-    Bitmap = FCopy->Frames().SubImages(FFrameIndexValue)->GetBitmap();
+  if (FCopy && Index < FCopy->Frames().Count()) Bitmap = FCopy->Frames().SubImages(Index)->GetBitmap();
   // An empty project shows an empty picture.
   if (Bitmap) {
     SizeCanvas(*Ui->FrameImage, Bitmap->Width(), Bitmap->Height());
@@ -215,14 +213,14 @@ void TGifPreview::ShowCurrentFrame() {
   }
   Ui->FrameImage->Invalidate();
   FMain.Status().ShowRendered();
-  FMain.Status().ShowFrame(Count > 0 ? FFrameIndexValue : -1, Count);
+  FMain.Status().ShowFrame(Count > 0 ? Index : -1, Count);
 }
 
 void TGifPreview::FillFrameList() {
   Ui->FrameList->clear();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
+  const int Count = FProject.FrameCount();
   for (int Index = 1; Index <= Count; ++Index) Ui->FrameList->addItem(QString::number(Index));
-  Ui->FrameList->setCurrentIndex(Count > 0 ? FFrameIndexValue : -1);
+  Ui->FrameList->setCurrentIndex(Count > 0 ? FProject.FrameIndex() : -1);
 }
 
 void TGifPreview::HidePreviewImage() {
@@ -260,12 +258,11 @@ void TGifPreview::SpeedChange() {
 
 void TGifPreview::StepFrame(int Step) {
   HidePreviewImage();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
-  if (Step > 0)
-    FFrameIndexValue = FFrameIndexValue < Count - 1 ? FFrameIndexValue + 1 : 0;
-  else
-    FFrameIndexValue = FFrameIndexValue > 0 ? FFrameIndexValue - 1 : Count - 1;
-  Ui->FrameList->setCurrentIndex(FFrameIndexValue < Count ? FFrameIndexValue : -1);
+  const int Count = FProject.FrameCount();
+  const int Index = FProject.FrameIndex();
+  const int Next = Step > 0 ? (Index < Count - 1 ? Index + 1 : 0) : (Index > 0 ? Index - 1 : Count - 1);
+  FProject.SetFrameIndex(Next);
+  Ui->FrameList->setCurrentIndex(Next < Count ? Next : -1);
   ShowCurrentFrame();
 }
 
@@ -276,12 +273,12 @@ void TGifPreview::FrameListChange() {
   bool Ok = false;
   const int Number = Ui->FrameList->currentText().toInt(&Ok);
   if (!Ok) return;
-  FFrameIndexValue = Number - 1;
+  FProject.SetFrameIndex(Number - 1);
   ShowCurrentFrame();
 }
 
 void TGifPreview::AddButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   graphics::TBitmap Bitmap;
   Bitmap.SetWidth(10);
@@ -289,30 +286,28 @@ void TGifPreview::AddButtonClick() {
   const int Count = Project->Frames().Count();
   if (Count > 0)
     if (graphics::TBitmap* Last = Project->Frames().SubImages(Count - 1)->GetBitmap()) Bitmap.Assign(Last);
-  FFrameIndexValue = Project->AddFrame(&Bitmap);
+  FProject.SetFrameIndex(Project->AddFrame(&Bitmap));
   Rebind();
   FillFrameList();
   ShowCurrentFrame();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TGifPreview::DelButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
+  if (!FProject.Frame(FProject.FrameIndex())) return;
   if (ui::Dialogs().MessageBox("Are you sure that you want delete this frame?", "Warning", ui::mtInformation,
                                ui::mbOKCancel) != ui::mrOk)
     return;
-  Project->Frames().Delete(FFrameIndexValue);
+  FProject.Image()->Frames().Delete(FProject.FrameIndex());
   Rebind();
   StepFrame(1);
   FillFrameList();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TGifPreview::OptionButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
-  gif::TGIFSubImage* Frame = Project->Frames().SubImages(FFrameIndexValue);
+  gif::TGIFSubImage* Frame = FProject.Frame(FProject.FrameIndex());
+  if (!Frame) return;
   TOptionForm& Form = *FMain.Forms().OptionForm;
   Form.SetValues(Frame->Width(), Frame->Height(), Frame->Left(), Frame->Top());
   // The form lets Ok through only with four numbers a frame can take.
@@ -333,14 +328,13 @@ void TGifPreview::OptionButtonClick() {
   Frame->SetTop(NewTop);
   Rebind();
   ShowCurrentFrame();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TGifPreview::EditButtonClick() {
   if (TFrameEditorLink* Editor = FMain.FrameEditor()) return Editor->ShowEditor();
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
-  auto* Editor = new TGifClientForm(FMain, FFrameIndexValue);
+  if (!FProject.Frame(FProject.FrameIndex())) return;
+  auto* Editor = new TGifClientForm(FProject, FMain, FProject.FrameIndex());
   FMain.ShowChildWindow(Editor);
 }
 

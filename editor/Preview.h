@@ -1,6 +1,6 @@
 // TGifPreview: the window that shows the project, a still frame or the playing
-// animation. It keeps the current frame of every window, steps through, adds and
-// deletes frames, changes a frame's size and position, and turns its play options into
+// animation. It moves the project's current frame, steps through, adds and deletes
+// frames, changes a frame's size and position, and turns its play options into
 // the library's draw flags and speed. It plays a copy of the project, made again after
 // every change to the project.
 #pragma once
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/Project.h"
 #include "gif/GIFImage.h"
 
 class QCheckBox;
@@ -32,12 +33,9 @@ class TGifPreview : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TGifPreview(TGiffer& Main, QWidget* Parent = nullptr);
+  TGifPreview(TGiffer& Main, TProject& Project, QWidget* Parent = nullptr);
   ~TGifPreview() override;
 
-  // The current frame, 0-based.
-  int FFrameIndex() const { return FFrameIndexValue; }
-  void SetFrameIndex(int Value) { FFrameIndexValue = Value; }
   // The copy that is shown and played; none without a project.
   gif::TGIFImage* PreviewGif() const { return FCopy.get(); }
 
@@ -45,7 +43,7 @@ class TGifPreview : public QWidget {
   void Rebind();
   void ApplyDrawOptions();
   void ShowCurrentFrame();
-  // The frame numbers from "1", with FFrameIndex selected.
+  // The frame numbers from "1", with the current frame selected.
   void FillFrameList();
   // The frame tools, on while a project is open.
   void EnableTools(bool On);
@@ -95,8 +93,8 @@ class TGifPreview : public QWidget {
 
   std::unique_ptr<Ui::TGifPreview> Ui;
   TGiffer& FMain;
+  TProject& FProject;
   std::unique_ptr<gif::TGIFImage> FCopy;
-  int FFrameIndexValue = 0;
   // Stretching aligns the picture to the client area, and it stays aligned.
   bool FFillsClient = false;
   bool FRepaintQueued = false;

@@ -18,6 +18,7 @@
 
 #include "editor/ExtensionText.h"
 #include "editor/Main.h"
+#include "editor/Project.h"
 #include "editor/Preview.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
@@ -84,10 +85,11 @@ struct TControlValues {
 
 }  // namespace
 
-TExtensionsForm::TExtensionsForm(TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
+TExtensionsForm::TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
                                  QWidget* Parent)
     : QWidget(Parent),
       Ui(std::make_unique<::Ui::TExtensionsForm>()),
+      FProject(Project),
       FMain(Main),
       FEditProperty(EditProperty),
       FExtensType(ExtensType) {
@@ -174,7 +176,7 @@ gif::TGIFSubImage* TExtensionsForm::CopyFrame() const {
 }
 
 gif::TGIFSubImage* TExtensionsForm::ProjectFrame() const {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project || FTreeFrameValue < 0 || FTreeFrameValue >= Project->Frames().Count()) return nullptr;
   return Project->Frames().SubImages(FTreeFrameValue);
 }
@@ -187,7 +189,7 @@ std::optional<int> TExtensionsForm::SelectedBlock() const {
 }
 
 void TExtensionsForm::EnableTools() {
-  const bool Open = FMain.FGif() != nullptr;
+  const bool Open = FProject.Image() != nullptr;
   Ui->AddButton->setEnabled(Open);
   Ui->Button1->setEnabled(Open);
   if (!Open) Ui->SaveButton->setEnabled(false);
@@ -387,12 +389,12 @@ void TExtensionsForm::EditpropertyClick() {
 }
 
 void TExtensionsForm::MemoPreviewChange() {
-  if (!Ui->MemoPreview->isReadOnly() && FMain.FGif()) Ui->SaveButton->setEnabled(true);
+  if (!Ui->MemoPreview->isReadOnly() && FProject.Image()) Ui->SaveButton->setEnabled(true);
 }
 
 void TExtensionsForm::SaveButtonClick() {
   const std::optional<int> Block = SelectedBlock();
-  if (!Block || FTreeFrameValue == -1 || !FMain.FGif()) return;
+  if (!Block || FTreeFrameValue == -1 || !FProject.Image()) return;
   StoreExtension(*Block);
 }
 
@@ -445,7 +447,7 @@ void TExtensionsForm::SelectBlock(int Frame, int Index) {
 void TExtensionsForm::ProjectChanged() {
   // The re-bind refills the tree.
   FMain.Preview()->Rebind();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TExtensionsForm::DelButtonClick() {
@@ -569,7 +571,7 @@ void TExtensionsForm::PaintBoxPaletteMouseUp(int X, int Y) {
   Copy->SetBitmapCached(false);
   FMain.Preview()->ShowCurrentFrame();
   LayoutPaletteGrid(*Copy->ColorMap());
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 }  // namespace editor

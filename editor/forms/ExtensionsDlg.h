@@ -35,13 +35,14 @@ namespace editor {
 class TEditPropertyForm;
 class TExtensType;
 class TGiffer;
+class TProject;
 class TPaletteGrid;
 
 class TExtensionsForm : public QWidget {
   Q_OBJECT
 
  public:
-  TExtensionsForm(TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType, QWidget* Parent = nullptr);
+  TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType, QWidget* Parent = nullptr);
   ~TExtensionsForm() override;
 
   void RefillExtensionTree();
@@ -97,6 +98,7 @@ class TExtensionsForm : public QWidget {
   void EnableTools();
 
   std::unique_ptr<Ui::TExtensionsForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   TEditPropertyForm& FEditProperty;
   TExtensType& FExtensType;

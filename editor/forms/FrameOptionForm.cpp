@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "editor/Main.h"
+#include "editor/Project.h"
 #include "editor/Preview.h"
 #include "editor/StatusPanels.h"
 #include "editor/controls/PaletteGrid.h"
@@ -32,8 +33,8 @@ QStringList PanelTexts(const QFontMetrics& Metrics, int Index) {
 
 }  // namespace
 
-TFrameOptionForm::TFrameOptionForm(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FMain(Main) {
+TFrameOptionForm::TFrameOptionForm(TProject& Project, TGiffer& Main, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   for (const char* Label : PanelLabels) {
@@ -58,7 +59,7 @@ TPaletteGrid* TFrameOptionForm::PaintBoxPalette() const { return Ui->PaintBoxPal
 QLabel* TFrameOptionForm::StatusPanel(int Index) const { return FPanels.at(static_cast<size_t>(Index)); }
 
 void TFrameOptionForm::ShowColorMap(gif::TGIFColorMap* Map) {
-  if (!FMain.FProjectOpen() || Map == nullptr) return;
+  if (!FProject.IsOpen() || Map == nullptr) return;
   FHasPaletteValue = Map->Count() > 0;
   Ui->PaintBoxPalette->ShowColors(ColorsOf(*Map));
 }
@@ -94,7 +95,7 @@ void TFrameOptionForm::PaintBoxPaletteMouseMove(int X, int Y) {
 
 void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
   gif::TGIFImage* Shown = FMain.Preview()->PreviewGif();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   const int Index = Ui->PaintBoxPalette->IndexAt(X, Y);
   if (Index < 0 || !Shown || !Project || Index >= Shown->GetGlobalColorMap()->Count()) return;
   ui::TColorDialog ColorDialog1;
@@ -106,7 +107,7 @@ void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
   for (int I = 0; I < Shown->Frames().Count(); ++I) Shown->Frames().SubImages(I)->ReleaseBitmap();
   FMain.Preview()->ShowCurrentFrame();
   ShowColorMap(Table);
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TFrameOptionForm::ExitButtonClick() {

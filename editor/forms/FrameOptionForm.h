@@ -21,13 +21,14 @@ class TGIFColorMap;
 namespace editor {
 
 class TGiffer;
+class TProject;
 class TPaletteGrid;
 
 class TFrameOptionForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrameOptionForm(TGiffer& Main, QWidget* Parent = nullptr);
+  TFrameOptionForm(TProject& Project, TGiffer& Main, QWidget* Parent = nullptr);
   ~TFrameOptionForm() override;
 
   // Lays the grid out for Map and paints it; nothing without a project.
@@ -51,6 +52,7 @@ class TFrameOptionForm : public QWidget {
   void FormShow();
 
   std::unique_ptr<Ui::TFrameOptionForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   std::vector<QLabel*> FPanels;
   bool FHasPaletteValue = false;

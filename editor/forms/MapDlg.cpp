@@ -10,6 +10,7 @@
 #include "editor/ExchangeFile.h"
 #include "editor/FileFilters.h"
 #include "editor/Main.h"
+#include "editor/Project.h"
 #include "editor/Preview.h"
 #include "editor/controls/DragListBox.h"
 #include "gif/GIFImage.h"
@@ -58,8 +59,8 @@ class TOwnChange {
 
 }  // namespace
 
-TMapForm::TMapForm(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TMapForm>()), FMain(Main) {
+TMapForm::TMapForm(TProject& Project, TGiffer& Main, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TMapForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   OpenDialog.SetFilter(MapOpenFilter);
@@ -113,7 +114,7 @@ int TMapForm::ThumbnailIndex(int Item) const {
 const QImage& TMapForm::Thumbnail(int Item) {
   static const QImage None;
   QListWidgetItem* Found = Ui->ImagePicker->item(Item);
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Found || !Project || Item >= Project->Frames().Count()) return None;
   const int Cached = Found->data(ThumbnailRole).toInt();
   if (Cached >= 0) return FImageList[static_cast<size_t>(Cached)];
@@ -153,7 +154,7 @@ void TMapForm::RebuildPicker(int Keep) {
   std::vector<int> Kept;
   for (int Item = 0; Item < std::min(Keep, Ui->ImagePicker->count()); ++Item) Kept.push_back(ThumbnailIndex(Item));
   Ui->ImagePicker->clear();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
+  const int Count = FProject.FrameCount();
   for (int Frame = 0; Frame < Count; ++Frame) {
     auto* Item = new QListWidgetItem(QStringLiteral("Frame %1").arg(Frame + 1));
     Item->setData(ThumbnailRole, Frame < static_cast<int>(Kept.size()) ? Kept[static_cast<size_t>(Frame)] : -1);
@@ -208,7 +209,7 @@ void TMapForm::DrawRequestedThumbnails() {
 int TMapForm::SelectedFrame() const {
   const QList<QListWidgetItem*> Selected = Ui->ImagePicker->selectedItems();
   const int Row = Selected.isEmpty() ? -1 : Ui->ImagePicker->row(Selected.first());
-  const gif::TGIFImage* Project = FMain.FGif();
+  const gif::TGIFImage* Project = FProject.Image();
   if (!Project || Row < 0 || Row >= Project->Frames().Count()) return -1;
   return Row;
 }
@@ -219,7 +220,7 @@ void TMapForm::ImagePickerClick() {
   Ui->ImageView->repaint();
   const int Frame = SelectedFrame();
   if (Frame < 0) return;
-  UseFrameBitmap(*FMain.FGif()->Frames().SubImages(Frame), [this](graphics::TBitmap& Bitmap) {
+  UseFrameBitmap(*FProject.Image()->Frames().SubImages(Frame), [this](graphics::TBitmap& Bitmap) {
     Ui->ImageView->setPixmap(QPixmap::fromImage(ui::BitmapToQImage(Bitmap)));
     Ui->ImageView->adjustSize();
   });
@@ -234,7 +235,7 @@ void TMapForm::Rebind() {
 }
 
 void TMapForm::InsertButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   if (!ui::Dialogs().ExecuteOpen(OpenDialog)) return;
   const int Before = Project->Frames().Count();
@@ -242,7 +243,7 @@ void TMapForm::InsertButtonClick() {
   auto Finish = [&] {
     Rebind();
     RebuildLists(Before);
-    if (Project->Frames().Count() > Before) FMain.SetModified(true);
+    if (Project->Frames().Count() > Before) FProject.SetModified(true);
   };
   // Every file that can be read is added; those that cannot are named together after.
   std::string Refused;
@@ -260,7 +261,7 @@ void TMapForm::InsertButtonClick() {
 }
 
 void TMapForm::DelButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   const int Frame = SelectedFrame();
   if (Frame < 0) return;
   if (Project->Frames().Count() == 1) {
@@ -274,7 +275,7 @@ void TMapForm::DelButtonClick() {
   Rebind();
   // The frames after it have moved up, so only those before keep their thumbnails.
   RebuildLists(Frame);
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TMapForm::ImagePickerKeyDown(int Key) {
@@ -289,7 +290,7 @@ void TMapForm::ImagePickerDragDrop(int X, int Y) {
   const int From = FDraggedIndex;
   FDraggedIndex = -1;
   const int Target = Ui->ImagePicker->ItemAtPos(QPoint(X, Y));
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project || From < 0 || Target < 0 || From == Target) return;
   const int Count = Project->Frames().Count();
   if (From >= Count || Target >= Count) return;
@@ -298,7 +299,7 @@ void TMapForm::ImagePickerDragDrop(int X, int Y) {
   DropThumbnails(std::min(From, Target), std::max(From, Target));
   Ui->ImagePicker->setCurrentRow(Target);
   ImagePickerClick();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 bool TMapForm::Scan(graphics::TBitmap& Image) {
@@ -313,15 +314,15 @@ void TMapForm::ScanButtonClick() {
   graphics::TBitmap Image;
   if (!Scan(Image)) return;
   // The frame keeps its timing and extensions; its pixels are the scan's.
-  FMain.FGif()->Frames().SubImages(Frame)->Assign(&Image);
+  FProject.Image()->Frames().SubImages(Frame)->Assign(&Image);
   Rebind();
   DropThumbnails(Frame, Frame);
   ImagePickerClick();
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TMapForm::CreateScanButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   graphics::TBitmap Image;
   if (!Scan(Image)) return;
@@ -330,12 +331,12 @@ void TMapForm::CreateScanButtonClick() {
   Rebind();
   RebuildLists(Before);
   if (Ui->ImagePicker->count() > 1) Ui->ImagePicker->setCurrentRow(1);
-  FMain.SetModified(true);
+  FProject.SetModified(true);
 }
 
 void TMapForm::ProjectChanged() {
   if (FOwnChange) return;
-  if (!FMain.FGif()) {
+  if (!FProject.Image()) {
     CloseBtnClick();
     return;
   }

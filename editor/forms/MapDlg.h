@@ -28,6 +28,7 @@ namespace editor {
 
 class TDragListBox;
 class TGiffer;
+class TProject;
 
 inline constexpr int ThumbnailSide = 20;
 inline constexpr const char* MapOpenFilter =
@@ -38,7 +39,7 @@ class TMapForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TMapForm(TGiffer& Main, QWidget* Parent = nullptr);
+  TMapForm(TProject& Project, TGiffer& Main, QWidget* Parent = nullptr);
   ~TMapForm() override;
 
   TDragListBox* ImagePicker() const;
@@ -91,6 +92,7 @@ class TMapForm : public QWidget {
   bool Scan(graphics::TBitmap& Image);
 
   std::unique_ptr<Ui::TMapForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   ui::TOpenDialog OpenDialog;
   std::vector<QImage> FImageList;
