@@ -791,10 +791,8 @@ void TGifClientForm::StoreFrame() {
   if (Index < 0) throw base::EInvalidOperation("The frame being edited is no longer in the project.");
   FEditIndexValue = Index;
   gif::StoreFrameBitmap(*Project->Frames().SubImages(Index), *FPicture);
-  FMain.Preview()->Rebind();
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcPictures);
   SetModifiedMark(false);
-  FProject.SetModified(true);
 }
 
 }  // namespace editor

@@ -34,10 +34,11 @@ void TGiffer::RunEffect(TEffectForm& Form, const std::function<void(TTransitionF
   TTransitionFrames Frames(*Copy, *FProject.Image());
   auto Finish = [this, &Frames] {
     FStatus->ShowMessage(QStringLiteral("Ready"));
-    FPreview->Rebind();
-    FPreview->ShowCurrentFrame();
-    // A run stopped before its first frame changed nothing.
-    if (Frames.Stored()) FProject.SetModified(true);
+    // A run stopped before its first frame changed only the preview's copy.
+    if (Frames.Stored())
+      FProject.Changed(pcPictures);
+    else
+      FPreview->Follow(pcPictures);
   };
   try {
     Draw(Frames, *Check.Run);

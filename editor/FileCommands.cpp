@@ -325,9 +325,7 @@ void TGiffer::Insertfromfile1Click() {
   if (!Bitmap) throw base::EInvalidGraphic("The picture has no image.");
   // A bitmap replaces the pixels only: the frame keeps its timing and extensions.
   Frame.Assign(Bitmap);
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  FProject.SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 void TGiffer::LoadExchangeBitmap() {
@@ -335,9 +333,7 @@ void TGiffer::LoadExchangeBitmap() {
   graphics::TBitmap Bitmap;
   ReadExchangeFile(FDataDirValue, Bitmap);
   Frame.Assign(&Bitmap);
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  FProject.SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 }  // namespace editor

@@ -46,13 +46,6 @@ base::TRect PrintRect(int Width, int Height, double DpiX, double DpiY, int PageW
                     static_cast<int32_t>(base::Round(Height * ScaleY + Top)));
 }
 
-void TGiffer::FramesChanged() {
-  FPreview->Rebind();
-  FPreview->FillFrameList();
-  FPreview->ShowCurrentFrame();
-  FProject.SetModified(true);
-}
-
 void TGiffer::Exchange1Click() {
   if (!FProject.Image() || FForms->ExchangePlaceForm->exec() != QDialog::Accepted) return;
   const int Count = FProject.Image()->Frames().Count();
@@ -63,7 +56,7 @@ void TGiffer::Exchange1Click() {
                                   "Second parameter falls outside the limits allowable values.");
   if (!Second) return;
   FProject.Image()->Frames().Exchange(*First - 1, *Second - 1);
-  FramesChanged();
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::Moveframe1Click() {
@@ -76,14 +69,14 @@ void TGiffer::Moveframe1Click() {
       FrameNumber(*FForms->MoveFrameForm->NewEdit(), Count, "New parameter falls outside the limits allowable values.");
   if (!New) return;
   FProject.Image()->Frames().Move(*Current - 1, *New - 1);
-  FramesChanged();
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::Optimizeframesize1Click() {
   if (!FProject.Image()) return;
   ui::THourGlass Busy;
   gif::OptimizeFrameSize(*FProject.Image());
-  FramesChanged();
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::PrintClick() {
@@ -131,9 +124,7 @@ void TGiffer::Optimize1Click() {
   ui::THourGlass Busy;
   // Saves write the project image, so the merge works on it and the preview follows.
   FProject.Image()->MergeColorTables();
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  FProject.SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 }  // namespace editor

@@ -110,14 +110,15 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
   Ui->setupUi(this);
   FStatus = std::make_unique<TStatusBar>(*Ui->StatusBar1, *Ui->ProgressBar);
   InstallQtPainterClock();
+  // The Save button is on while the project has unsaved changes; it hears of a change
+  // first, so that it is on even when showing the change fails.
+  FProject.Watch(*this, [this](TProjectChange) { SetOn(Ui->SaveButton, FProject.Modified()); });
   FPreview = new TGifPreview(*this, FProject, this);
   // The preview is there from the start, empty until the first project.
   FPreviewWindow = Ui->MdiArea->addSubWindow(FPreview);
   FPreviewWindow->setAttribute(Qt::WA_DeleteOnClose, false);
   FPreviewWindow->show();
   FForms = std::make_unique<TStartupForms>(*this, FProject, FSettings);
-  // The Save button is on while the project has unsaved changes.
-  connect(&FProject, &TProject::WhatChanged, this, [this] { SetOn(Ui->SaveButton, FProject.Modified()); });
   // Windows that show the preview's copy follow it.
   connect(FPreview, &TGifPreview::Rebound, this, ui::GuardedSlot([this] {
     if (FFrameOptionForm) FFrameOptionForm->ShowPreviewColorMap();
@@ -578,7 +579,7 @@ void TGiffer::MapofGIF1Click() {
   if (FMapForm) return ShowChildWindow(FMapForm);
   // It works on the project, so there is nothing to show without one.
   if (!FProject.Image()) return;
-  FMapForm = new TMapForm(FProject, *this);
+  FMapForm = new TMapForm(FProject, *FPreview, FPlexor, FDataDirValue);
   // A wizard that closes late must not make the main window forget a newer one.
   FMapForm->OnFormClose = [this, Form = FMapForm.data()] {
     if (FMapForm == Form) FMapForm = nullptr;

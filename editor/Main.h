@@ -274,8 +274,6 @@ class TGiffer : public QMainWindow {
   void ShowProject();
   // Closes an on-demand window (none: nothing), which frees it.
   static void CloseChildWindow(QWidget* Form);
-  // After a change to the frame list: the preview's copy, its list and its frame.
-  void FramesChanged();
   // A window the stored layout puts past the available screen, its title bar included,
   // comes back onto it, made smaller where it does not fit.
   void KeepOnScreen();

@@ -59,6 +59,7 @@ TGifPreview::TGifPreview(TGiffer& Main, TProject& Project, QWidget* Parent)
   Route(Ui->EditButton, &TGifPreview::EditButtonClick);
   connect(Ui->FrameList, &QComboBox::activated, this, ui::GuardedSlot([this] { FrameListChange(); }));
   connect(Ui->SpeedEdit, &QSpinBox::valueChanged, this, ui::GuardedSlot([this] { SpeedChange(); }));
+  FProject.Watch(*this, [this](TProjectChange What) { Follow(What); });
 }
 
 TGifPreview::~TGifPreview() { StopPlaying(); }
@@ -88,6 +89,28 @@ void TGifPreview::EnableTools(bool On) {
 
 void TGifPreview::StopPlaying() {
   if (FCopy) FCopy->StopAllPainters();
+}
+
+void TGifPreview::Follow(TProjectChange What) {
+  switch (What) {
+    case pcFrames:
+      Rebind();
+      FillFrameList();
+      ShowCurrentFrame();
+      break;
+    case pcPictures:
+      Rebind();
+      ShowCurrentFrame();
+      break;
+    case pcBlocks:
+      Rebind();
+      break;
+    case pcShown:
+      ShowCurrentFrame();
+      break;
+    case pcModified:
+      break;
+  }
 }
 
 void TGifPreview::Rebind() {
@@ -256,13 +279,17 @@ void TGifPreview::SpeedChange() {
   if (FCopy) FCopy->SetPlaySpeed(Speed);
 }
 
-void TGifPreview::StepFrame(int Step) {
-  HidePreviewImage();
+int TGifPreview::SteppedIndex(int Step) const {
   const int Count = FProject.FrameCount();
   const int Index = FProject.FrameIndex();
-  const int Next = Step > 0 ? (Index < Count - 1 ? Index + 1 : 0) : (Index > 0 ? Index - 1 : Count - 1);
+  return Step > 0 ? (Index < Count - 1 ? Index + 1 : 0) : (Index > 0 ? Index - 1 : Count - 1);
+}
+
+void TGifPreview::StepFrame(int Step) {
+  HidePreviewImage();
+  const int Next = SteppedIndex(Step);
   FProject.SetFrameIndex(Next);
-  Ui->FrameList->setCurrentIndex(Next < Count ? Next : -1);
+  Ui->FrameList->setCurrentIndex(Next < FProject.FrameCount() ? Next : -1);
   ShowCurrentFrame();
 }
 
@@ -287,10 +314,7 @@ void TGifPreview::AddButtonClick() {
   if (Count > 0)
     if (graphics::TBitmap* Last = Project->Frames().SubImages(Count - 1)->GetBitmap()) Bitmap.Assign(Last);
   FProject.SetFrameIndex(Project->AddFrame(&Bitmap));
-  Rebind();
-  FillFrameList();
-  ShowCurrentFrame();
-  FProject.SetModified(true);
+  FProject.Changed(pcFrames);
 }
 
 void TGifPreview::DelButtonClick() {
@@ -299,10 +323,10 @@ void TGifPreview::DelButtonClick() {
                                ui::mbOKCancel) != ui::mrOk)
     return;
   FProject.Image()->Frames().Delete(FProject.FrameIndex());
-  Rebind();
-  StepFrame(1);
-  FillFrameList();
-  FProject.SetModified(true);
+  // The step hides a playing copy, as the buttons' steps do.
+  HidePreviewImage();
+  FProject.SetFrameIndex(SteppedIndex(1));
+  FProject.Changed(pcFrames);
 }
 
 void TGifPreview::OptionButtonClick() {
@@ -326,9 +350,7 @@ void TGifPreview::OptionButtonClick() {
   Frame->Assign(&Bitmap);
   Frame->SetLeft(NewLeft);
   Frame->SetTop(NewTop);
-  Rebind();
-  ShowCurrentFrame();
-  FProject.SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 void TGifPreview::EditButtonClick() {

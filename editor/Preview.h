@@ -39,6 +39,8 @@ class TGifPreview : public QWidget {
   // The copy that is shown and played; none without a project.
   gif::TGIFImage* PreviewGif() const { return FCopy.get(); }
 
+  // Shows the project again after a change of What, from a new copy where it needs one.
+  void Follow(TProjectChange What);
   // A new copy of the project; the old one stops playing first.
   void Rebind();
   void ApplyDrawOptions();
@@ -89,6 +91,8 @@ class TGifPreview : public QWidget {
   void ShowNoProject();
   bool IsActiveChild() const;
   void BindCopyEvents();
+  // The frame Step away from the current one, round the ends.
+  int SteppedIndex(int Step) const;
   void StepFrame(int Step);
 
   std::unique_ptr<Ui::TGifPreview> Ui;

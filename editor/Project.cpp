@@ -4,6 +4,20 @@
 
 namespace editor {
 
+void TProject::Watch(QObject& Owner, TWatcher Watcher) {
+  std::erase_if(FWatchers, [](const TWatch& Each) { return !Each.Owner; });
+  FWatchers.push_back({&Owner, std::move(Watcher)});
+}
+
+void TProject::Tell(TProjectChange What) {
+  // By index, and each watcher by copy: one may start another watch while it hears.
+  for (size_t Index = 0, Count = FWatchers.size(); Index < Count; ++Index) {
+    if (!FWatchers[Index].Owner) continue;
+    const TWatcher Watcher = FWatchers[Index].Watcher;
+    Watcher(What);
+  }
+}
+
 gif::TGIFImage& TProject::NewImage() {
   FImage = std::make_unique<gif::TGIFImage>();
   return *FImage;
@@ -24,12 +38,12 @@ gif::TGIFSubImage& TProject::CurrentFrame() const {
 
 void TProject::SetModified(bool Value) {
   FModified = Value;
-  emit WhatChanged(pcModified);
+  Tell(pcModified);
 }
 
 void TProject::Changed(TProjectChange What) {
   FModified = true;
-  emit WhatChanged(What);
+  Tell(What);
 }
 
 }  // namespace editor

@@ -1,12 +1,14 @@
 // TProject: the animation being edited, the file it came from or was saved to, whether
 // it is open and unsaved, and its current frame. It knows nothing of the windows: a
-// command changes the project and says once what changed, and the windows that show
-// it watch WhatChanged.
+// command changes the project and says once what changed (Changed), and the windows
+// that show it watch it.
 #pragma once
 
-#include <QObject>
+#include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gif/GIFImage.h"
 
@@ -16,8 +18,10 @@ namespace editor {
 enum class TProjectChange {
   // Frames were added, deleted or reordered.
   pcFrames,
-  // What frames hold (pixels, palettes, extensions), in the project alone.
-  pcContent,
+  // What frames show (pixels, palettes, places), in the project alone.
+  pcPictures,
+  // Extension blocks, which change no picture shown.
+  pcBlocks,
   // A change made on the preview's copy as well, which only needs drawing again.
   pcShown,
   // The modified flag alone.
@@ -25,10 +29,14 @@ enum class TProjectChange {
 };
 using enum TProjectChange;
 
-class TProject : public QObject {
-  Q_OBJECT
-
+class TProject {
  public:
+  using TWatcher = std::function<void(TProjectChange What)>;
+
+  // Watcher hears every change, in the order of watching, while Owner lives; an error
+  // a watcher throws reaches the command that made the change.
+  void Watch(QObject& Owner, TWatcher Watcher);
+
   // None before the first project and after a close.
   gif::TGIFImage* Image() const { return FImage.get(); }
   // A fresh empty image in place of the old one, or none.
@@ -58,10 +66,14 @@ class TProject : public QObject {
   // A command changed the project: it is unsaved, and every watcher hears What once.
   void Changed(TProjectChange What);
 
- signals:
-  void WhatChanged(TProjectChange What);
-
  private:
+  struct TWatch {
+    QPointer<QObject> Owner;
+    TWatcher Watcher;
+  };
+  void Tell(TProjectChange What);
+
+  std::vector<TWatch> FWatchers;
   std::unique_ptr<gif::TGIFImage> FImage;
   bool FOpen = false;
   bool FModified = false;

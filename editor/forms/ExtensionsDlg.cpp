@@ -85,8 +85,8 @@ struct TControlValues {
 
 }  // namespace
 
-TExtensionsForm::TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
-                                 QWidget* Parent)
+TExtensionsForm::TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty,
+                                 TExtensType& ExtensType, QWidget* Parent)
     : QWidget(Parent),
       Ui(std::make_unique<::Ui::TExtensionsForm>()),
       FProject(Project),
@@ -430,7 +430,7 @@ void TExtensionsForm::StoreExtension(int Index) {
   }
   Ui->SaveButton->setEnabled(false);
   const int Frame = FTreeFrameValue;
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
   SelectBlock(Frame, Index);
 }
 
@@ -444,12 +444,6 @@ void TExtensionsForm::SelectBlock(int Frame, int Index) {
     }
 }
 
-void TExtensionsForm::ProjectChanged() {
-  // The re-bind refills the tree.
-  FMain.Preview()->Rebind();
-  FProject.SetModified(true);
-}
-
 void TExtensionsForm::DelButtonClick() {
   const std::optional<int> Block = SelectedBlock();
   gif::TGIFSubImage* Project = ProjectFrame();
@@ -459,7 +453,7 @@ void TExtensionsForm::DelButtonClick() {
     return;
   Project->Extensions()->Delete(*Block);
   Ui->SaveButton->setEnabled(false);
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::AddButtonClick() {
@@ -492,7 +486,7 @@ void TExtensionsForm::AddButtonClick() {
     Blocks.Add(std::make_unique<gif::TGIFAppExtNSLoop>(Project));
   else
     Blocks.Add(std::make_unique<gif::TGIFCommentExtension>(Project));
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::Button1Click() {
@@ -539,7 +533,7 @@ void TExtensionsForm::Button1Click() {
     if (Loops) Loop->SetLoops(static_cast<uint16_t>(*Loops));
     Blocks.Add(std::move(Loop));
   }
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::LayoutPaletteGrid(const gif::TGIFColorMap& Table) {
@@ -569,9 +563,8 @@ void TExtensionsForm::PaintBoxPaletteMouseUp(int X, int Y) {
   Copy->ColorMap()->SetColors(Index, ColorDialog1.Color() & 0xFFFFFF);
   Project->ColorMap()->Assign(Copy->ColorMap());
   Copy->SetBitmapCached(false);
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcShown);
   LayoutPaletteGrid(*Copy->ColorMap());
-  FProject.SetModified(true);
 }
 
 }  // namespace editor

@@ -42,7 +42,8 @@ class TExtensionsForm : public QWidget {
   Q_OBJECT
 
  public:
-  TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType, QWidget* Parent = nullptr);
+  TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
+                  QWidget* Parent = nullptr);
   ~TExtensionsForm() override;
 
   void RefillExtensionTree();
@@ -93,8 +94,6 @@ class TExtensionsForm : public QWidget {
   gif::TGIFSubImage* ProjectFrame() const;
   // The block of the selected node: its position in its frame's list, or none.
   std::optional<int> SelectedBlock() const;
-  // The preview follows the project, and the tree the preview.
-  void ProjectChanged();
   void EnableTools();
 
   std::unique_ptr<Ui::TExtensionsForm> Ui;

@@ -105,9 +105,8 @@ void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
   Table->SetColors(Index, ColorDialog1.Color() & 0xFFFFFF);
   Project->GetGlobalColorMap()->Assign(Table);
   for (int I = 0; I < Shown->Frames().Count(); ++I) Shown->Frames().SubImages(I)->ReleaseBitmap();
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcShown);
   ShowColorMap(Table);
-  FProject.SetModified(true);
 }
 
 void TFrameOptionForm::ExitButtonClick() {

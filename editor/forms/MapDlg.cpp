@@ -9,8 +9,6 @@
 
 #include "editor/ExchangeFile.h"
 #include "editor/FileFilters.h"
-#include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
 #include "editor/controls/DragListBox.h"
 #include "gif/GIFImage.h"
@@ -59,8 +57,14 @@ class TOwnChange {
 
 }  // namespace
 
-TMapForm::TMapForm(TProject& Project, TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TMapForm>()), FProject(Project), FMain(Main) {
+TMapForm::TMapForm(TProject& Project, TGifPreview& Preview, plexor::TPlexor& Plexor, std::string DataDir,
+                   QWidget* Parent)
+    : QWidget(Parent),
+      Ui(std::make_unique<::Ui::TMapForm>()),
+      FProject(Project),
+      FPreview(Preview),
+      FPlexor(Plexor),
+      FDataDir(std::move(DataDir)) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   OpenDialog.SetFilter(MapOpenFilter);
@@ -88,7 +92,7 @@ TMapForm::TMapForm(TProject& Project, TGiffer& Main, QWidget* Parent)
   Route(Ui->ScanButton, &TMapForm::ScanButtonClick);
   Route(Ui->CreateScanButton, &TMapForm::CreateScanButtonClick);
   Route(Ui->CloseBtn, &TMapForm::CloseBtnClick);
-  connect(FMain.Preview(), &TGifPreview::Rebound, this, ui::GuardedSlot([this] { ProjectChanged(); }));
+  connect(&FPreview, &TGifPreview::Rebound, this, ui::GuardedSlot([this] { ProjectChanged(); }));
 }
 
 TMapForm::~TMapForm() {
@@ -143,11 +147,6 @@ void TMapForm::showEvent(QShowEvent* Event) {
 void TMapForm::FormShow() {
   RebuildPicker(0);
   if (Ui->ImagePicker->count() > 1) Ui->ImagePicker->setCurrentRow(1);
-}
-
-void TMapForm::RebuildLists(int Keep) {
-  FMain.Preview()->FillFrameList();
-  RebuildPicker(Keep);
 }
 
 void TMapForm::RebuildPicker(int Keep) {
@@ -226,12 +225,9 @@ void TMapForm::ImagePickerClick() {
   });
 }
 
-void TMapForm::Rebind() {
-  {
-    TOwnChange Own(FOwnChange);
-    FMain.Preview()->Rebind();
-  }
-  FMain.Preview()->ShowCurrentFrame();
+void TMapForm::Changed(TProjectChange What) {
+  TOwnChange Own(FOwnChange);
+  FProject.Changed(What);
 }
 
 void TMapForm::InsertButtonClick() {
@@ -241,9 +237,8 @@ void TMapForm::InsertButtonClick() {
   const int Before = Project->Frames().Count();
   ui::THourGlass Busy;
   auto Finish = [&] {
-    Rebind();
-    RebuildLists(Before);
-    if (Project->Frames().Count() > Before) FProject.SetModified(true);
+    if (Project->Frames().Count() > Before) Changed(pcFrames);
+    RebuildPicker(Before);
   };
   // Every file that can be read is added; those that cannot are named together after.
   std::string Refused;
@@ -272,10 +267,9 @@ void TMapForm::DelButtonClick() {
                                ui::mbOKCancel) != ui::mrOk)
     return;
   Project->Frames().Delete(Frame);
-  Rebind();
+  Changed(pcFrames);
   // The frames after it have moved up, so only those before keep their thumbnails.
-  RebuildLists(Frame);
-  FProject.SetModified(true);
+  RebuildPicker(Frame);
 }
 
 void TMapForm::ImagePickerKeyDown(int Key) {
@@ -295,16 +289,15 @@ void TMapForm::ImagePickerDragDrop(int X, int Y) {
   const int Count = Project->Frames().Count();
   if (From >= Count || Target >= Count) return;
   Project->Frames().Move(From, Target);
-  Rebind();
+  Changed(pcFrames);
   DropThumbnails(std::min(From, Target), std::max(From, Target));
   Ui->ImagePicker->setCurrentRow(Target);
   ImagePickerClick();
-  FProject.SetModified(true);
 }
 
 bool TMapForm::Scan(graphics::TBitmap& Image) {
-  if (FMain.Plexor().Scan(this, FMain.FDataDir()) != 1) return false;
-  ReadExchangeFile(FMain.FDataDir(), Image);
+  if (FPlexor.Scan(this, FDataDir) != 1) return false;
+  ReadExchangeFile(FDataDir, Image);
   return true;
 }
 
@@ -315,10 +308,9 @@ void TMapForm::ScanButtonClick() {
   if (!Scan(Image)) return;
   // The frame keeps its timing and extensions; its pixels are the scan's.
   FProject.Image()->Frames().SubImages(Frame)->Assign(&Image);
-  Rebind();
+  Changed(pcPictures);
   DropThumbnails(Frame, Frame);
   ImagePickerClick();
-  FProject.SetModified(true);
 }
 
 void TMapForm::CreateScanButtonClick() {
@@ -328,10 +320,9 @@ void TMapForm::CreateScanButtonClick() {
   if (!Scan(Image)) return;
   const int Before = Project->Frames().Count();
   Project->AddFrame(&Image);
-  Rebind();
-  RebuildLists(Before);
+  Changed(pcFrames);
+  RebuildPicker(Before);
   if (Ui->ImagePicker->count() > 1) Ui->ImagePicker->setCurrentRow(1);
-  FProject.SetModified(true);
 }
 
 void TMapForm::ProjectChanged() {
@@ -352,7 +343,7 @@ void TMapForm::CloseBtnClick() {
 
 void TMapForm::closeEvent(QCloseEvent* Event) {
   // Until it is freed, a closed wizard no longer follows the project.
-  disconnect(FMain.Preview(), nullptr, this, nullptr);
+  disconnect(&FPreview, nullptr, this, nullptr);
   if (OnFormClose) OnFormClose();
   Event->accept();
 }

@@ -119,14 +119,12 @@ void TOptimizerForm::ToolButton1Click() {
     const int Current = FProject.FrameIndex();
     for (int I = 0; I < Project->Frames().Count(); ++I)
       if (Ui->AllFrameCb->isChecked() || I == Current) ReduceFrameColors(*Project, *Project->Frames().SubImages(I));
-    FMain.Preview()->Rebind();
-    FMain.Preview()->ShowCurrentFrame();
+    FProject.Changed(pcPictures);
     ui::Dialogs().MessageBox("GIF was optimized.", "Optimization", ui::mtInformation, ui::mbOK);
   } catch (...) {
     FProject.SetModified(true);
     throw;
   }
-  FProject.SetModified(true);
 }
 
 void TOptimizerForm::ToolButton2Click() {
