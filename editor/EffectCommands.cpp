@@ -23,7 +23,7 @@ void TGiffer::RunEffect(TEffectForm& Form, const std::function<void(TTransitionF
   if (Form.exec() != QDialog::Accepted) return;
   gif::TGIFImage* Copy = FPreview->PreviewGif();
   if (!FProject.Image() || !Copy) return;
-  const TRunCheck Check = CheckEffectRun(Form.FirstFrameValue(), Form.CountFrameValue(), FProject.Image()->Frames().Count());
+  const TRunCheck Check = CheckEffectRun(Form.FirstFrameValue(), Form.CountFrameValue(), FProject.FrameCount());
   if (!Check.Run) {
     ui::Dialogs().MessageBox(Check.Message, "Error!", ui::mtInformation, ui::mbOK);
     return;

@@ -104,12 +104,12 @@ TExtensionsForm* TGiffer::ExtensionsForm() const { return FExtensionsForm; }
 
 void TGiffer::ExtensButtonClick() {
   if (!FExtensionsForm)
-    FExtensionsForm = new TExtensionsForm(FProject, *this, *FForms->EditPropertyForm, *FForms->ExtensTypeForm);
+    FExtensionsForm = new TExtensionsForm(FProject, *FPreview, *FForms->EditPropertyForm, *FForms->ExtensTypeForm);
   ShowChildWindow(FExtensionsForm);
 }
 
 void TGiffer::GlobalOptionClick() {
-  if (!FFrameOptionForm) FFrameOptionForm = new TFrameOptionForm(FProject, *this);
+  if (!FFrameOptionForm) FFrameOptionForm = new TFrameOptionForm(FProject, *FPreview);
   ShowChildWindow(FFrameOptionForm);
 }
 

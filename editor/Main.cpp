@@ -113,7 +113,7 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
   // The Save button is on while the project has unsaved changes; it hears of a change
   // first, so that it is on even when showing the change fails.
   FProject.Watch(*this, [this](TProjectChange) { SetOn(Ui->SaveButton, FProject.Modified()); });
-  FPreview = new TGifPreview(*this, FProject, this);
+  FPreview = new TGifPreview(*this, FProject, *FStatus, this);
   // The preview is there from the start, empty until the first project.
   FPreviewWindow = Ui->MdiArea->addSubWindow(FPreview);
   FPreviewWindow->setAttribute(Qt::WA_DeleteOnClose, false);

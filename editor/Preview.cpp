@@ -13,6 +13,7 @@
 
 #include "editor/Client.h"
 #include "editor/Main.h"
+#include "editor/StatusBar.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/forms/FrameOption.h"
 #include "platform/base/Exceptions.h"
@@ -42,8 +43,8 @@ void SizeCanvas(ui::TWindowCanvas& Canvas, int Width, int Height) {
 
 }  // namespace
 
-TGifPreview::TGifPreview(TGiffer& Main, TProject& Project, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main), FProject(Project) {
+TGifPreview::TGifPreview(TGiffer& Main, TProject& Project, TStatusBar& Status, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main), FProject(Project), FStatus(Status) {
   Ui->setupUi(this);
   Ui->PreviewImage->hide();
   auto Route = [this](QToolButton* Button, void (TGifPreview::*Handler)()) {
@@ -137,7 +138,7 @@ void TGifPreview::BindCopyEvents() {
   auto PaintStatus = [this](base::TObject* Sender) {
     auto* Painter = dynamic_cast<gif::TGIFPainter*>(Sender);
     if (!Painter || !FCopy) return;
-    FMain.Status().ShowFrame(Painter->ActiveFrame(), FCopy->Frames().Count());
+    FStatus.ShowFrame(Painter->ActiveFrame(), FCopy->Frames().Count());
   };
   FCopy->OnFramePaint = PaintStatus;
   FCopy->OnAfterFramePaint = [this, PaintStatus](base::TObject* Sender) {
@@ -146,7 +147,7 @@ void TGifPreview::BindCopyEvents() {
   };
   FCopy->OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
                              const std::string& Msg) {
-    FMain.Status().ShowProgress(Stage, PercentDone, Msg);
+    FStatus.ShowProgress(Stage, PercentDone, Msg);
   };
 }
 
@@ -224,7 +225,7 @@ void TGifPreview::ShowCurrentFrame() {
   if (!Ui->StopGif->isEnabled()) return;
   // The list names the frame shown, whoever moved the index.
   Ui->FrameList->setCurrentIndex(Index);
-  FMain.Status().ShowRendering();
+  FStatus.ShowRendering();
   graphics::TBitmap* Bitmap = nullptr;
   if (FCopy && Index < FCopy->Frames().Count()) Bitmap = FCopy->Frames().SubImages(Index)->GetBitmap();
   // An empty project shows an empty picture.
@@ -235,8 +236,8 @@ void TGifPreview::ShowCurrentFrame() {
     SizeCanvas(*Ui->FrameImage, 0, 0);
   }
   Ui->FrameImage->Invalidate();
-  FMain.Status().ShowRendered();
-  FMain.Status().ShowFrame(Count > 0 ? Index : -1, Count);
+  FStatus.ShowRendered();
+  FStatus.ShowFrame(Count > 0 ? Index : -1, Count);
 }
 
 void TGifPreview::FillFrameList() {
@@ -257,7 +258,7 @@ void TGifPreview::ShowNoProject() {
   SizeCanvas(*Ui->FrameImage, 0, 0);
   Ui->FrameImage->Invalidate();
   Ui->FrameList->clear();
-  FMain.Status().ShowFrame(-1, 0);
+  FStatus.ShowFrame(-1, 0);
 }
 
 void TGifPreview::RunGifClick() {

@@ -28,12 +28,14 @@ namespace editor {
 
 class TComboBox97;
 class TGiffer;
+class TStatusBar;
 
 class TGifPreview : public QWidget {
   Q_OBJECT
 
  public:
-  TGifPreview(TGiffer& Main, TProject& Project, QWidget* Parent = nullptr);
+  // It reports the frame shown and its progress to Status.
+  TGifPreview(TGiffer& Main, TProject& Project, TStatusBar& Status, QWidget* Parent = nullptr);
   ~TGifPreview() override;
 
   // The copy that is shown and played; none without a project.
@@ -98,6 +100,7 @@ class TGifPreview : public QWidget {
   std::unique_ptr<Ui::TGifPreview> Ui;
   TGiffer& FMain;
   TProject& FProject;
+  TStatusBar& FStatus;
   std::unique_ptr<gif::TGIFImage> FCopy;
   // Stretching aligns the picture to the client area, and it stays aligned.
   bool FFillsClient = false;

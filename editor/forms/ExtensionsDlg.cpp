@@ -17,9 +17,8 @@
 #include <typeinfo>
 
 #include "editor/ExtensionText.h"
-#include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/PaletteGrid.h"
@@ -85,12 +84,12 @@ struct TControlValues {
 
 }  // namespace
 
-TExtensionsForm::TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty,
+TExtensionsForm::TExtensionsForm(TProject& Project, TGifPreview& Preview, TEditPropertyForm& EditProperty,
                                  TExtensType& ExtensType, QWidget* Parent)
     : QWidget(Parent),
       Ui(std::make_unique<::Ui::TExtensionsForm>()),
       FProject(Project),
-      FMain(Main),
+      FPreview(Preview),
       FEditProperty(EditProperty),
       FExtensType(ExtensType) {
   Ui->setupUi(this);
@@ -170,7 +169,7 @@ void TExtensionsForm::closeEvent(QCloseEvent* Event) {
 }
 
 gif::TGIFSubImage* TExtensionsForm::CopyFrame() const {
-  gif::TGIFImage* Copy = FMain.Preview()->PreviewGif();
+  gif::TGIFImage* Copy = FPreview.PreviewGif();
   if (!Copy || FTreeFrameValue < 0 || FTreeFrameValue >= Copy->Frames().Count()) return nullptr;
   return Copy->Frames().SubImages(FTreeFrameValue);
 }
@@ -203,7 +202,7 @@ void TExtensionsForm::RefillExtensionTree() {
   {
     const QSignalBlocker Quiet(Ui->ExtenTree);
     Ui->ExtenTree->clear();
-    if (gif::TGIFImage* Copy = FMain.Preview()->PreviewGif()) {
+    if (gif::TGIFImage* Copy = FPreview.PreviewGif()) {
       for (int I = 0; I < Copy->Frames().Count(); ++I) {
         gif::TGIFSubImage& Frame = *Copy->Frames().SubImages(I);
         auto* Node = new QTreeWidgetItem(Ui->ExtenTree, {QStringLiteral("Frame %1").arg(I)});

@@ -34,7 +34,7 @@ namespace editor {
 
 class TEditPropertyForm;
 class TExtensType;
-class TGiffer;
+class TGifPreview;
 class TProject;
 class TPaletteGrid;
 
@@ -42,7 +42,7 @@ class TExtensionsForm : public QWidget {
   Q_OBJECT
 
  public:
-  TExtensionsForm(TProject& Project, TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
+  TExtensionsForm(TProject& Project, TGifPreview& Preview, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
                   QWidget* Parent = nullptr);
   ~TExtensionsForm() override;
 
@@ -98,7 +98,7 @@ class TExtensionsForm : public QWidget {
 
   std::unique_ptr<Ui::TExtensionsForm> Ui;
   TProject& FProject;
-  TGiffer& FMain;
+  TGifPreview& FPreview;
   TEditPropertyForm& FEditProperty;
   TExtensType& FExtensType;
   std::vector<QLabel*> FPanels;

@@ -4,9 +4,8 @@
 #include <QShowEvent>
 #include <QStatusBar>
 
-#include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/StatusPanels.h"
 #include "editor/controls/PaletteGrid.h"
 #include "platform/graphics/ColorText.h"
@@ -33,8 +32,8 @@ QStringList PanelTexts(const QFontMetrics& Metrics, int Index) {
 
 }  // namespace
 
-TFrameOptionForm::TFrameOptionForm(TProject& Project, TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FProject(Project), FMain(Main) {
+TFrameOptionForm::TFrameOptionForm(TProject& Project, TGifPreview& Preview, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FProject(Project), FPreview(Preview) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   for (const char* Label : PanelLabels) {
@@ -65,7 +64,7 @@ void TFrameOptionForm::ShowColorMap(gif::TGIFColorMap* Map) {
 }
 
 void TFrameOptionForm::ShowPreviewColorMap() {
-  gif::TGIFImage* Shown = FMain.Preview()->PreviewGif();
+  gif::TGIFImage* Shown = FPreview.PreviewGif();
   if (Shown) ShowColorMap(Shown->GetGlobalColorMap());
 }
 
@@ -94,7 +93,7 @@ void TFrameOptionForm::PaintBoxPaletteMouseMove(int X, int Y) {
 }
 
 void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
-  gif::TGIFImage* Shown = FMain.Preview()->PreviewGif();
+  gif::TGIFImage* Shown = FPreview.PreviewGif();
   gif::TGIFImage* Project = FProject.Image();
   const int Index = Ui->PaintBoxPalette->IndexAt(X, Y);
   if (Index < 0 || !Shown || !Project || Index >= Shown->GetGlobalColorMap()->Count()) return;

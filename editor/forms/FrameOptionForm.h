@@ -20,7 +20,7 @@ class TGIFColorMap;
 
 namespace editor {
 
-class TGiffer;
+class TGifPreview;
 class TProject;
 class TPaletteGrid;
 
@@ -28,7 +28,7 @@ class TFrameOptionForm : public QWidget {
   Q_OBJECT
 
  public:
-  TFrameOptionForm(TProject& Project, TGiffer& Main, QWidget* Parent = nullptr);
+  TFrameOptionForm(TProject& Project, TGifPreview& Preview, QWidget* Parent = nullptr);
   ~TFrameOptionForm() override;
 
   // Lays the grid out for Map and paints it; nothing without a project.
@@ -53,7 +53,7 @@ class TFrameOptionForm : public QWidget {
 
   std::unique_ptr<Ui::TFrameOptionForm> Ui;
   TProject& FProject;
-  TGiffer& FMain;
+  TGifPreview& FPreview;
   std::vector<QLabel*> FPanels;
   bool FHasPaletteValue = false;
 };

@@ -8,8 +8,8 @@
 
 #include "editor/FrameReduction.h"
 #include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Application.h"

@@ -6,8 +6,8 @@
 
 #include "editor/ExchangeFile.h"
 #include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/bitmaps/Fast256.h"
 #include "editor/bitmaps/FastBMP.h"
 #include "editor/bitmaps/FastFX.h"

@@ -13,8 +13,8 @@
 
 #include "editor/AnimationSize.h"
 #include "editor/Main.h"
-#include "editor/Project.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/LabelEffect.h"
