@@ -102,11 +102,11 @@ void TRotationEffectForm::OkButtonClick() {
       FMain.LoadExchangeBitmap();
     }
   } catch (...) {
+    // A frame moved but not yet loaded into is a change no command has told.
     if (Changed) FProject.SetModified(true);
     throw;
   }
   accept();
-  FProject.SetModified(true);
 }
 
 void TRotationEffectForm::LoadSource() {
