@@ -433,8 +433,8 @@ void TGiffer::BindProjectEvents() {
   Image.OnGIFWarning = [this](base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message) {
     GifWarning(Sender, Severity, Message);
   };
-  Image.OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool,
-                                 const base::TRect&, const std::string& Msg) {
+  Image.OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
+                            const std::string& Msg) {
     FStatus->ShowProgress(Stage, PercentDone, Msg);
   };
   Image.SetBackdropColor(graphics::clWindow);
