@@ -154,7 +154,8 @@ TEST_F(EffectCommandsTest, ARunPastTheLastFrameIsRefusedBeforeAnythingChanges) {
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, editor::RangeMessage);
   EXPECT_EQ(editortest::Messages(Dialogs)[0].second, "Error!");
   EXPECT_FALSE(Giffer->Project().Modified());
-  for (int Frame = 0; Frame < 4; ++Frame) EXPECT_EQ(CountOf(*Giffer->Project().Image(), Frame, Grey(Frame)), Width * Height);
+  for (int Frame = 0; Frame < 4; ++Frame)
+    EXPECT_EQ(CountOf(*Giffer->Project().Image(), Frame, Grey(Frame)), Width * Height);
 
   Run<editor::TRainForm>("Rain1", [](editor::TRainForm& Form) { Form.CountFrame()->setText("3"); });
   EXPECT_TRUE(Giffer->Project().Modified());

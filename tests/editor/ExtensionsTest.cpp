@@ -519,9 +519,8 @@ TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothi
   EXPECT_EQ(Memo.toPlainText(), "a\nb");
   ASSERT_TRUE(Form.Control<QToolButton>("SaveButton")->isEnabled());
   Form.SaveButtonClick();
-  const base::TStrings& Lines =
-      dynamic_cast<gif::TGIFCommentExtension&>(*Giffer->Project().Image()->Frames().SubImages(1)->Extensions()->Extensions(0))
-          .Text();
+  gif::TGIFSubImage& Second = *Giffer->Project().Image()->Frames().SubImages(1);
+  const base::TStrings& Lines = dynamic_cast<gif::TGIFCommentExtension&>(*Second.Extensions()->Extensions(0)).Text();
   ASSERT_EQ(Lines.Count(), 2);
   EXPECT_EQ(Lines.Strings(0), "a");
   EXPECT_EQ(Lines.Strings(1), "b");

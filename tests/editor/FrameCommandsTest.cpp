@@ -65,7 +65,8 @@ class FrameCommandsTest : public MainWindowTest {
   // The first index of every frame, in order.
   std::vector<int> Order() const {
     std::vector<int> Result;
-    for (int I = 0; I < Giffer->Project().Image()->Frames().Count(); ++I) Result.push_back(Giffer->Project().Image()->Frames().SubImages(I)->Data()[0]);
+    const gif::TGIFImageList& Frames = Giffer->Project().Image()->Frames();
+    for (int I = 0; I < Frames.Count(); ++I) Result.push_back(Frames.SubImages(I)->Data()[0]);
     return Result;
   }
 };
@@ -179,7 +180,7 @@ TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsTinyFramesOnALargeSparseScreen) 
   Main.Action("Optimizeframesize1")->trigger();
   EXPECT_TRUE(Dialogs.Calls().empty()) << Dialogs.Calls().front().Text;
   for (int Index = 1; Index < 100; Index += 2)
-    EXPECT_EQ(Main.Project().Image()->Frames().SubImages(Index)->BoundsRect(), base::Bounds(Index / 2 * 300 + 1, Index / 2 * 300, 1, 1))
+    EXPECT_EQ(Main.Project().Frame(Index)->BoundsRect(), base::Bounds(Index / 2 * 300 + 1, Index / 2 * 300, 1, 1))
         << "frame " << Index;
   EXPECT_TRUE(Main.Project().Modified());
 }
@@ -498,8 +499,8 @@ TEST_F(FrameCommandsTest, TheOptimizerMirrorsTheProjectAndCanWorkOnOneFrame) {
   Form.ToolButton1Click();
   EXPECT_EQ(Main.Project().Image()->ReductionMethod(), gif::rdMonochrome);
   EXPECT_EQ(Main.Project().Image()->Compression(), gif::ckRLE);
-  EXPECT_EQ(std::vector<uint8_t>(Main.Project().Image()->Frames().SubImages(0)->Data(), Main.Project().Image()->Frames().SubImages(0)->Data() + 24),
-            First);
+  const uint8_t* Merged = Main.Project().Frame(0)->Data();
+  EXPECT_EQ(std::vector<uint8_t>(Merged, Merged + 24), First);
   EXPECT_EQ(Main.Project().Image()->Frames().SubImages(1)->ColorMap()->Count(), 2);
 }
 

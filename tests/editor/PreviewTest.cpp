@@ -484,8 +484,9 @@ TEST_F(PreviewTest, AFrameWithoutATableShowsBlackBeforeAndAfterASave) {
       editor::TGiffer& Main = Shown({Name});
       ASSERT_NE(Main.Project().Image(), nullptr);
       editor::TGifPreview& Preview = *Main.Preview();
-      const gif::TGIFSubImage& Last = *Main.Project().Image()->Frames().SubImages(Main.Project().Image()->Frames().Count() - 1);
-      Main.Project().SetFrameIndex(Main.Project().Image()->Frames().Count() - 1);
+      const int LastIndex = Main.Project().FrameCount() - 1;
+      const gif::TGIFSubImage& Last = *Main.Project().Frame(LastIndex);
+      Main.Project().SetFrameIndex(LastIndex);
       Preview.ShowCurrentFrame();
       const QImage Image = Preview.FrameImage()->Shown();
       ASSERT_EQ(Image.width(), Last.Width());
