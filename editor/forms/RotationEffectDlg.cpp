@@ -102,7 +102,7 @@ void TRotationEffectForm::OkButtonClick() {
       FMain.LoadExchangeBitmap();
     }
   } catch (...) {
-    // A frame moved but not yet loaded into is a change no command has told.
+    // A target already moved to the source's place, but not yet loaded, is unsaved too.
     if (Changed) FProject.SetModified(true);
     throw;
   }
