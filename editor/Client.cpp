@@ -126,12 +126,12 @@ std::optional<base::TPoint> ShadowPlace(base::TPoint Point, int D, int Position)
 
 }  // namespace
 
-TGifClientForm::TGifClientForm(TGiffer& Main, int Index, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifClientForm>()), FMain(Main) {
+TGifClientForm::TGifClientForm(TProject& Project, TGiffer& Main, int Index, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifClientForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   FormCreate();
-  gif::TGIFSubImage& Frame = *Main.FGif()->Frames().SubImages(Index);
+  gif::TGIFSubImage& Frame = *Project.Image()->Frames().SubImages(Index);
   FPicture = gif::ReadFrameBitmap(Frame);
   if (!FPicture) throw base::EInvalidOperation("The current frame is empty.");
   FEditFrame = &Frame;
@@ -784,17 +784,15 @@ void TGifClientForm::TextTool(base::TPoint Point) {
 
 void TGifClientForm::StoreFrame() {
   if (HasSelection()) CommitSelection();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   int Index = -1;
   for (int I = 0; Project && *FEditFrameAlive && I < Project->Frames().Count(); ++I)
     if (Project->Frames().SubImages(I) == FEditFrame) Index = I;
   if (Index < 0) throw base::EInvalidOperation("The frame being edited is no longer in the project.");
   FEditIndexValue = Index;
   gif::StoreFrameBitmap(*Project->Frames().SubImages(Index), *FPicture);
-  FMain.Preview()->Rebind();
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcPictures);
   SetModifiedMark(false);
-  FMain.SetModified(true);
 }
 
 }  // namespace editor

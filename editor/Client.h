@@ -31,7 +31,7 @@ class TGifClientForm : public QWidget, public TFrameEditorLink {
 
  public:
   // Opens on frame Index of the project, which must exist.
-  TGifClientForm(TGiffer& Main, int Index, QWidget* Parent = nullptr);
+  TGifClientForm(TProject& Project, TGiffer& Main, int Index, QWidget* Parent = nullptr);
   ~TGifClientForm() override;
   // Room for the frame as the image panel shows it, beside the tools and the status bar.
   QSize sizeHint() const override;
@@ -134,6 +134,7 @@ class TGifClientForm : public QWidget, public TFrameEditorLink {
   void FillStyleLists();
 
   std::unique_ptr<Ui::TGifClientForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   std::vector<QLabel*> FPanels;
   std::unique_ptr<graphics::TBitmap> FPicture;

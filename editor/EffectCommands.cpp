@@ -22,8 +22,8 @@ namespace editor {
 void TGiffer::RunEffect(TEffectForm& Form, const std::function<void(TTransitionFrames&, const TEffectRun&)>& Draw) {
   if (Form.exec() != QDialog::Accepted) return;
   gif::TGIFImage* Copy = FPreview->PreviewGif();
-  if (!FGifImage || !Copy) return;
-  const TRunCheck Check = CheckEffectRun(Form.FirstFrameValue(), Form.CountFrameValue(), FGifImage->Frames().Count());
+  if (!FProject.Image() || !Copy) return;
+  const TRunCheck Check = CheckEffectRun(Form.FirstFrameValue(), Form.CountFrameValue(), FProject.FrameCount());
   if (!Check.Run) {
     ui::Dialogs().MessageBox(Check.Message, "Error!", ui::mtInformation, ui::mbOK);
     return;
@@ -31,13 +31,14 @@ void TGiffer::RunEffect(TEffectForm& Form, const std::function<void(TTransitionF
   // Nothing may play the copy while its frames are drawn on.
   FPreview->StopPlaying();
   ui::THourGlass Busy(ui::crAppStart);
-  TTransitionFrames Frames(*Copy, *FGifImage);
+  TTransitionFrames Frames(*Copy, *FProject.Image());
   auto Finish = [this, &Frames] {
     FStatus->ShowMessage(QStringLiteral("Ready"));
-    FPreview->Rebind();
-    FPreview->ShowCurrentFrame();
-    // A run stopped before its first frame changed nothing.
-    if (Frames.Stored()) SetModified(true);
+    // A run stopped before its first frame changed only the preview's copy.
+    if (Frames.Stored())
+      FProject.Changed(pcPictures);
+    else
+      FPreview->Follow(pcPictures);
   };
   try {
     Draw(Frames, *Check.Run);

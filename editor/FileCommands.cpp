@@ -90,17 +90,10 @@ std::string UpperExtension(const std::string& Path) {
 bool TGiffer::AskSaveChanges() {
   // The frame first, so that storing it is part of what the project's question saves.
   if (FFrameEditor && !FFrameEditor->CheckModified()) return false;
-  if (!Modified()) return true;
+  if (!FProject.Modified()) return true;
   const ui::TModalResult Answer = ui::MessageDlg("Save changes?", ui::mtConfirmation, ui::mbYesNoCancel);
   if (Answer == ui::mrCancel) return false;
   return Answer != ui::mrYes || SaveButtonClick(true);
-}
-
-gif::TGIFSubImage& TGiffer::CurrentFrame() const {
-  const int Index = FPreview->FFrameIndex();
-  if (!FGifImage || Index < 0 || Index >= FGifImage->Frames().Count())
-    throw base::EInvalidOperation("The project has no current frame.");
-  return *FGifImage->Frames().SubImages(Index);
 }
 
 void TGiffer::OpenButtonClick() {
@@ -122,15 +115,15 @@ void TGiffer::LoadProject(const std::string& Name) {
   ui::THourGlass Busy;
   // The previous project goes to the recent list under its own name.
   ResetProject();
-  FFileNameValue = QFileInfo(QString::fromStdString(Name)).absoluteFilePath().toStdString();
+  FProject.SetFileName(QFileInfo(QString::fromStdString(Name)).absoluteFilePath().toStdString());
   try {
     EnableFrameTools(true);
-    FGifImage = std::make_unique<gif::TGIFImage>();
+    gif::TGIFImage& Image = FProject.NewImage();
     BindProjectEvents();
-    LoadGraphic(FFileNameValue, *FGifImage);
+    LoadGraphic(FProject.FileName(), Image);
     // Assigning a picture may take the image's events along with the old content.
     BindProjectEvents();
-    setWindowTitle(ProjectCaption(BaseName(FFileNameValue)));
+    setWindowTitle(ProjectCaption(BaseName(FProject.FileName())));
     ShowProject();
   } catch (...) {
     DropProject();
@@ -153,19 +146,19 @@ void TGiffer::ShowProject() {
   FStatus->ClearFrame();
   FPreview->Button("StopGif")->setChecked(true);
   FPreview->Rebind();
-  FPreview->SetFrameIndex(0);
+  FProject.SetFrameIndex(0);
   FPreview->StopGifClick();
   FPreview->FillFrameList();
-  FProjectOpenFlag = 1;
+  FProject.SetOpen(true);
 }
 
 void TGiffer::DropProject() {
-  FFileNameValue.clear();
+  FProject.SetFileName({});
   ResetProject();
 }
 
 bool TGiffer::SaveButtonClick(bool Asked) {
-  std::string Target = FFileNameValue;
+  std::string Target = FProject.FileName();
   if (Target.empty() && !ChooseSaveName(Target)) return false;
   return SaveProjectAs(Target, Asked);
 }
@@ -176,7 +169,7 @@ bool TGiffer::ChooseSaveName(std::string& FileName) {
   Dialog.SetDefaultExt("gif");
   Dialog.SetInitialDir(FStartDirValue);
   Dialog.SetFileName(FileName);
-  if (!ExecuteSaveDialog(Dialog, FFileNameValue)) return false;
+  if (!ExecuteSaveDialog(Dialog, FProject.FileName())) return false;
   FileName = Dialog.FileName();
   return true;
 }
@@ -195,23 +188,23 @@ bool TGiffer::ExecuteSaveDialog(ui::TSaveDialog& Dialog, const std::string& OwnF
 }
 
 bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
-  if (!FGifImage) throw base::EInvalidOperation("There is no project to save.");
+  if (!FProject.Image()) throw base::EInvalidOperation("There is no project to save.");
   const std::string Extension = UpperExtension(FileName);
   if (Extension == ".AVI") {
     ExportAvi(FileName);
     NameProject(FileName);
-    SetModified(false);
+    FProject.SetModified(false);
     return true;
   }
   if (Extension == ".BMP" || Extension == ".JPG") {
     if (!WriteCurrentFrame(FileName, Extension, true)) return false;
     NameProject(FileName);
     // The other frames are not in the file, so they are still unsaved.
-    if (FGifImage->Frames().Count() == 1) {
-      SetModified(false);
+    if (FProject.Image()->Frames().Count() == 1) {
+      FProject.SetModified(false);
       return true;
     }
-    SetModified(true);
+    FProject.SetModified(true);
     const std::string Partial =
         "Only the current frame is saved in " + BaseName(FileName) + "; save as GIF to keep every frame.";
     FStatus->ShowMessage(QString::fromStdString(Partial));
@@ -226,20 +219,20 @@ bool TGiffer::SaveProjectAs(const std::string& FileName, bool Asked) {
   }
   {
     ui::THourGlass Busy;
-    FGifImage->SaveToFile(FileName);
+    FProject.Image()->SaveToFile(FileName);
   }
   NameProject(FileName);
-  SetModified(false);
+  FProject.SetModified(false);
   return true;
 }
 
 void TGiffer::NameProject(const std::string& FileName) {
-  FFileNameValue = FileName;
+  FProject.SetFileName(FileName);
   setWindowTitle(ProjectCaption(BaseName(FileName)));
 }
 
 bool TGiffer::WriteCurrentFrame(const std::string& FileName, const std::string& Format, bool AskJPEGOptions) {
-  graphics::TBitmap* Bitmap = CurrentFrame().GetBitmap();
+  graphics::TBitmap* Bitmap = FProject.CurrentFrame().GetBitmap();
   if (!Bitmap) throw base::EInvalidOperation("The current frame is empty.");
   if (Format == ".JPG") {
     graphics::TJPEGImage JPEG;
@@ -266,7 +259,7 @@ bool TGiffer::WriteCurrentFrame(const std::string& FileName, const std::string& 
 }
 
 void TGiffer::Saveas1Click() {
-  std::string Target = FFileNameValue;
+  std::string Target = FProject.FileName();
   if (ChooseSaveName(Target)) SaveProjectAs(Target);
 }
 
@@ -283,7 +276,7 @@ void TGiffer::CreateButtonClick() {
   if (!AskSaveChanges()) return;
   ui::THourGlass Busy;
   ResetProject();
-  FFileNameValue.clear();
+  FProject.SetFileName({});
   EnableFrameTools(true);
   NewBlankProject(Count, Width, Height, ProjectCaption("New Gif"));
 }
@@ -291,15 +284,15 @@ void TGiffer::CreateButtonClick() {
 void TGiffer::NewBlankProject(int Count, int Width, int Height, const QString& Caption,
                               const std::function<void()>& FrameAdded) {
   try {
-    FGifImage = std::make_unique<gif::TGIFImage>();
+    gif::TGIFImage& Image = FProject.NewImage();
     BindProjectEvents();
-    FGifImage->SetReductionMethod(gif::rdOptimizedWindows);
+    Image.SetReductionMethod(gif::rdOptimizedWindows);
     setWindowTitle(Caption);
     graphics::TBitmap Blank;
     Blank.SetWidth(Width);
     Blank.SetHeight(Height);
     for (int Index = 0; Index < Count; ++Index) {
-      FGifImage->AddFrame(&Blank);
+      Image.AddFrame(&Blank);
       if (FrameAdded) FrameAdded();
     }
     ShowProject();
@@ -324,7 +317,7 @@ void TGiffer::Insertfromfile1Click() {
   Dialog.SetFilter(ImportFilter);
   Dialog.SetInitialDir(FStartDirValue);
   if (!ui::Dialogs().ExecuteOpen(Dialog)) return;
-  gif::TGIFSubImage& Frame = CurrentFrame();
+  gif::TGIFSubImage& Frame = FProject.CurrentFrame();
   ui::THourGlass Busy;
   gif::TGIFImage Picture;
   LoadGraphic(Dialog.FileName(), Picture);
@@ -332,19 +325,15 @@ void TGiffer::Insertfromfile1Click() {
   if (!Bitmap) throw base::EInvalidGraphic("The picture has no image.");
   // A bitmap replaces the pixels only: the frame keeps its timing and extensions.
   Frame.Assign(Bitmap);
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 void TGiffer::LoadExchangeBitmap() {
-  gif::TGIFSubImage& Frame = CurrentFrame();
+  gif::TGIFSubImage& Frame = FProject.CurrentFrame();
   graphics::TBitmap Bitmap;
   ReadExchangeFile(FDataDirValue, Bitmap);
   Frame.Assign(&Bitmap);
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 }  // namespace editor

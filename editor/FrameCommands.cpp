@@ -46,51 +46,42 @@ base::TRect PrintRect(int Width, int Height, double DpiX, double DpiY, int PageW
                     static_cast<int32_t>(base::Round(Height * ScaleY + Top)));
 }
 
-void TGiffer::FramesChanged() {
-  FPreview->Rebind();
-  FPreview->FillFrameList();
-  FPreview->ShowCurrentFrame();
-  SetModified(true);
-}
-
 void TGiffer::Exchange1Click() {
-  if (!FGifImage || FForms->ExchangePlaceForm->exec() != QDialog::Accepted) return;
-  const int Count = FGifImage->Frames().Count();
+  if (!FProject.Image() || FForms->ExchangePlaceForm->exec() != QDialog::Accepted) return;
+  const int Count = FProject.Image()->Frames().Count();
   const auto First = FrameNumber(*FForms->ExchangePlaceForm->FirstFrameEdit(), Count,
                                  "First parameter falls outside the limits allowable values.");
   if (!First) return;
   const auto Second = FrameNumber(*FForms->ExchangePlaceForm->SecondFrameEdit(), Count,
                                   "Second parameter falls outside the limits allowable values.");
   if (!Second) return;
-  FGifImage->Frames().Exchange(*First - 1, *Second - 1);
-  FramesChanged();
+  FProject.Image()->Frames().Exchange(*First - 1, *Second - 1);
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::Moveframe1Click() {
-  if (!FGifImage || FForms->MoveFrameForm->exec() != QDialog::Accepted) return;
-  const int Count = FGifImage->Frames().Count();
+  if (!FProject.Image() || FForms->MoveFrameForm->exec() != QDialog::Accepted) return;
+  const int Count = FProject.Image()->Frames().Count();
   const auto Current =
       FrameNumber(*FForms->MoveFrameForm->CurrentEdit(), Count, "Current parameter falls outside the limits allowable values.");
   if (!Current) return;
   const auto New =
       FrameNumber(*FForms->MoveFrameForm->NewEdit(), Count, "New parameter falls outside the limits allowable values.");
   if (!New) return;
-  FGifImage->Frames().Move(*Current - 1, *New - 1);
-  FramesChanged();
+  FProject.Image()->Frames().Move(*Current - 1, *New - 1);
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::Optimizeframesize1Click() {
-  if (!FGifImage) return;
+  if (!FProject.Image()) return;
   ui::THourGlass Busy;
-  gif::OptimizeFrameSize(*FGifImage);
-  FramesChanged();
+  gif::OptimizeFrameSize(*FProject.Image());
+  FProject.Changed(pcFrames);
 }
 
 void TGiffer::PrintClick() {
   graphics::TBitmap* Bitmap = nullptr;
-  const int Index = FPreview->FFrameIndex();
-  if (FGifImage && Index >= 0 && Index < FGifImage->Frames().Count())
-    Bitmap = FGifImage->Frames().SubImages(Index)->GetBitmap();
+  if (gif::TGIFSubImage* Frame = FProject.Frame(FProject.FrameIndex())) Bitmap = Frame->GetBitmap();
   if (Bitmap == nullptr) {
     ui::Dialogs().MessageBox("There is no frame to print.", "Error!", ui::mtInformation, ui::mbOK);
     return;
@@ -112,29 +103,28 @@ TOptimizerForm* TGiffer::OptimizerForm() const { return FOptimizerForm; }
 TExtensionsForm* TGiffer::ExtensionsForm() const { return FExtensionsForm; }
 
 void TGiffer::ExtensButtonClick() {
-  if (!FExtensionsForm) FExtensionsForm = new TExtensionsForm(*this, *FForms->EditPropertyForm, *FForms->ExtensTypeForm);
+  if (!FExtensionsForm)
+    FExtensionsForm = new TExtensionsForm(FProject, *FPreview, *FForms->EditPropertyForm, *FForms->ExtensTypeForm);
   ShowChildWindow(FExtensionsForm);
 }
 
 void TGiffer::GlobalOptionClick() {
-  if (!FFrameOptionForm) FFrameOptionForm = new TFrameOptionForm(*this);
+  if (!FFrameOptionForm) FFrameOptionForm = new TFrameOptionForm(FProject, *FPreview);
   ShowChildWindow(FFrameOptionForm);
 }
 
 void TGiffer::Optimizepalette1Click() {
-  if (!FOptimizerForm) FOptimizerForm = new TOptimizerForm(*this);
+  if (!FOptimizerForm) FOptimizerForm = new TOptimizerForm(FProject, *this);
   ShowChildWindow(FOptimizerForm);
 }
 
 void TGiffer::Optimize1Click() {
-  if (!FProjectOpenFlag || !FGifImage) return;
+  if (!FProject.IsOpen() || !FProject.Image()) return;
   CloseFrameOptionForm();
   ui::THourGlass Busy;
   // Saves write the project image, so the merge works on it and the preview follows.
-  FGifImage->MergeColorTables();
-  FPreview->Rebind();
-  FPreview->ShowCurrentFrame();
-  SetModified(true);
+  FProject.Image()->MergeColorTables();
+  FProject.Changed(pcPictures);
 }
 
 }  // namespace editor

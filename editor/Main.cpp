@@ -110,12 +110,15 @@ TGiffer::TGiffer(ui::TSettingsStore& Store, plexor::TPlexor& Plexor, std::unique
   Ui->setupUi(this);
   FStatus = std::make_unique<TStatusBar>(*Ui->StatusBar1, *Ui->ProgressBar);
   InstallQtPainterClock();
-  FPreview = new TGifPreview(*this, this);
+  // The Save button is on while the project has unsaved changes; it hears of a change
+  // first, so that it is on even when showing the change fails.
+  FProject.Watch(*this, [this](TProjectChange) { SetOn(Ui->SaveButton, FProject.Modified()); });
+  FPreview = new TGifPreview(*this, FProject, *FStatus, this);
   // The preview is there from the start, empty until the first project.
   FPreviewWindow = Ui->MdiArea->addSubWindow(FPreview);
   FPreviewWindow->setAttribute(Qt::WA_DeleteOnClose, false);
   FPreviewWindow->show();
-  FForms = std::make_unique<TStartupForms>(*this, FSettings);
+  FForms = std::make_unique<TStartupForms>(*this, FProject, FSettings);
   // Windows that show the preview's copy follow it.
   connect(FPreview, &TGifPreview::Rebound, this, ui::GuardedSlot([this] {
     if (FFrameOptionForm) FFrameOptionForm->ShowPreviewColorMap();
@@ -272,16 +275,12 @@ void TGiffer::SetOn(const char* Name, bool On) { SetOn(Action(Name), On); }
 
 void TGiffer::SetMenuOn(QMenu* Menu, bool On) { SetOn(Menu->menuAction(), On); }
 
-bool TGiffer::Modified() const { return CommandOn(Ui->SaveButton); }
-
-void TGiffer::SetModified(bool Value) { SetOn(Ui->SaveButton, Value); }
-
 void TGiffer::BindOpenWizForm() {
   TOpenWizForm* Form = FForms->OpenWizForm.get();
   Form->CreateButtonClick = [this] { CreateButtonClick(); };
   Form->OpenButtonClick = [this] { OpenButtonClick(); };
   Form->GIFWizard1Click = [this] { GIFWizard1Click(); };
-  Form->HasProject = [this] { return FGifImage != nullptr; };
+  Form->HasProject = [this] { return FProject.Image() != nullptr; };
   Form->OpenImportWizard = [this] { MapofGIF1Click(); };
 }
 
@@ -291,7 +290,7 @@ void TGiffer::FormCreate() {
   FDataDirValue = FStore.DataFolder();
   EnableEditTools(false);
   // Nothing is open yet, so nothing is unsaved.
-  SetModified(false);
+  FProject.SetModified(false);
   if (FClipboard) FClipboard->OnChange = [this] { UpdatePasteEnabled(); };
 }
 
@@ -381,17 +380,17 @@ bool TGiffer::event(QEvent* Event) {
 }
 
 void TGiffer::ResetProject() {
-  if (!FFileNameValue.empty()) AddRecentFile(FFileNameValue);
+  if (!FProject.FileName().empty()) AddRecentFile(FProject.FileName());
   // Whatever the editor held was stored or given up when the project was asked about.
   if (FFrameEditor) FFrameEditor->Discard();
-  FGifImage.reset();
+  FProject.DropImage();
   CloseFrameOptionForm();
   CloseChildWindow(FOptimizerForm);
   FPreview->Rebind();
   setWindowTitle(QString::fromLatin1(MainCaption));
   EnableFrameTools(false);
-  FProjectOpenFlag = 0;
-  SetModified(false);
+  FProject.SetOpen(false);
+  FProject.SetModified(false);
 }
 
 void TGiffer::EnableEditTools(bool On) {
@@ -430,14 +429,15 @@ void TGiffer::GifWarning(base::TObject*, gif::TGIFSeverity Severity, const std::
 }
 
 void TGiffer::BindProjectEvents() {
-  FGifImage->OnGIFWarning = [this](base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message) {
+  gif::TGIFImage& Image = *FProject.Image();
+  Image.OnGIFWarning = [this](base::TObject* Sender, gif::TGIFSeverity Severity, const std::string& Message) {
     GifWarning(Sender, Severity, Message);
   };
-  FGifImage->OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool,
-                                 const base::TRect&, const std::string& Msg) {
+  Image.OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
+                            const std::string& Msg) {
     FStatus->ShowProgress(Stage, PercentDone, Msg);
   };
-  FGifImage->SetBackdropColor(graphics::clWindow);
+  Image.SetBackdropColor(graphics::clWindow);
 }
 
 void TGiffer::ReleaseToolButtons() {
@@ -578,8 +578,8 @@ TMapForm* TGiffer::MapForm() const { return FMapForm; }
 void TGiffer::MapofGIF1Click() {
   if (FMapForm) return ShowChildWindow(FMapForm);
   // It works on the project, so there is nothing to show without one.
-  if (!FGifImage) return;
-  FMapForm = new TMapForm(*this);
+  if (!FProject.Image()) return;
+  FMapForm = new TMapForm(FProject, *FPreview, FPlexor, FDataDirValue);
   // A wizard that closes late must not make the main window forget a newer one.
   FMapForm->OnFormClose = [this, Form = FMapForm.data()] {
     if (FMapForm == Form) FMapForm = nullptr;
@@ -628,13 +628,13 @@ void TGiffer::Delete1Click() { FPreview->DelButtonClick(); }
 void TGiffer::Frameoption1Click() { FPreview->OptionButtonClick(); }
 void TGiffer::ScanButtonClick() {
   // Nothing to scan into is found out before the scan, not after it.
-  CurrentFrame();
+  FProject.CurrentFrame();
   if (FPlexor.Scan(this, FDataDirValue) == 1) LoadExchangeBitmap();
 }
 
 void TGiffer::Rotation1Click() { FForms->RotationEffectForm->exec(); }
 void TGiffer::Cutwizard1Click() {
-  graphics::TBitmap* Bitmap = CurrentFrame().GetBitmap();
+  graphics::TBitmap* Bitmap = FProject.CurrentFrame().GetBitmap();
   if (!Bitmap) throw base::EInvalidOperation("The current frame is empty.");
   WriteExchangeFile(FDataDirValue, *Bitmap);
   FPlexor.CutWizard(this, FDataDirValue);

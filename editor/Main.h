@@ -1,5 +1,5 @@
-// TGiffer: the main window, an MDI frame. It owns the project image, routes every menu
-// item and tool button, keeps the command and drawing-tool state, the status bar
+// TGiffer: the main window, an MDI frame. It holds the project (TProject), routes every
+// menu item and tool button, keeps the command and drawing-tool state, the status bar
 // (TStatusBar) and the window layout, and runs the show and close sequences.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/Project.h"
 #include "editor/RecentProjects.h"
 #include "editor/forms/HelpDlg.h"
 #include "editor/Settings.h"
@@ -109,17 +110,13 @@ class TGiffer : public QMainWindow {
           std::unique_ptr<ui::TShell> Shell, QWidget* Parent = nullptr);
   ~TGiffer() override;
 
-  // Project state.
-  gif::TGIFImage* FGif() const { return FGifImage.get(); }
-  int FProjectOpen() const { return FProjectOpenFlag; }
-  const std::string& FFileName() const { return FFileNameValue; }
+  // The project the window shows; the Save button follows its modified flag.
+  TProject& Project() { return FProject; }
+  const TProject& Project() const { return FProject; }
   // The folder the program was started from, where the file dialogs open first.
   const std::string& FStartDir() const { return FStartDirValue; }
   // The user's data folder, where File.dat and gif.dat live.
   const std::string& FDataDir() const { return FDataDirValue; }
-  // The modified flag: the Save button's enabled state.
-  bool Modified() const;
-  void SetModified(bool Value);
 
   // The command-line arguments the show sequence looks at.
   void SetArguments(std::vector<std::string> Arguments) { FArguments = std::move(Arguments); }
@@ -273,14 +270,10 @@ class TGiffer : public QMainWindow {
   void WriteRecentFile();
   // A modified project asks "Save changes?"; false when it is to stay as it is.
   bool AskSaveChanges();
-  // The frame of FGif at FFrameIndex; an error when there is none.
-  gif::TGIFSubImage& CurrentFrame() const;
   // The loaded or new project on screen: frame 1 current, the project open.
   void ShowProject();
   // Closes an on-demand window (none: nothing), which frees it.
   static void CloseChildWindow(QWidget* Form);
-  // After a change to the frame list: the preview's copy, its list and its frame.
-  void FramesChanged();
   // A window the stored layout puts past the available screen, its title bar included,
   // comes back onto it, made smaller where it does not fit.
   void KeepOnScreen();
@@ -317,10 +310,8 @@ class TGiffer : public QMainWindow {
   plexor::TPlexor& FPlexor;
   std::unique_ptr<ui::TClipboard> FClipboard;
   std::unique_ptr<ui::TShell> FShell;
-  std::unique_ptr<gif::TGIFImage> FGifImage;
+  TProject FProject;
   std::unique_ptr<QPrinter> FPrinter;
-  int FProjectOpenFlag = 0;
-  std::string FFileNameValue;
   std::string FStartDirValue;
   std::string FDataDirValue;
   std::vector<std::string> FArguments;

@@ -13,6 +13,7 @@
 
 #include "editor/Client.h"
 #include "editor/Main.h"
+#include "editor/StatusBar.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/forms/FrameOption.h"
 #include "platform/base/Exceptions.h"
@@ -42,8 +43,8 @@ void SizeCanvas(ui::TWindowCanvas& Canvas, int Width, int Height) {
 
 }  // namespace
 
-TGifPreview::TGifPreview(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main) {
+TGifPreview::TGifPreview(TGiffer& Main, TProject& Project, TStatusBar& Status, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TGifPreview>()), FMain(Main), FProject(Project), FStatus(Status) {
   Ui->setupUi(this);
   Ui->PreviewImage->hide();
   auto Route = [this](QToolButton* Button, void (TGifPreview::*Handler)()) {
@@ -59,6 +60,7 @@ TGifPreview::TGifPreview(TGiffer& Main, QWidget* Parent)
   Route(Ui->EditButton, &TGifPreview::EditButtonClick);
   connect(Ui->FrameList, &QComboBox::activated, this, ui::GuardedSlot([this] { FrameListChange(); }));
   connect(Ui->SpeedEdit, &QSpinBox::valueChanged, this, ui::GuardedSlot([this] { SpeedChange(); }));
+  FProject.Watch(*this, [this](TProjectChange What) { Follow(What); });
 }
 
 TGifPreview::~TGifPreview() { StopPlaying(); }
@@ -90,12 +92,34 @@ void TGifPreview::StopPlaying() {
   if (FCopy) FCopy->StopAllPainters();
 }
 
+void TGifPreview::Follow(TProjectChange What) {
+  switch (What) {
+    case pcFrames:
+      Rebind();
+      FillFrameList();
+      ShowCurrentFrame();
+      break;
+    case pcPictures:
+      Rebind();
+      ShowCurrentFrame();
+      break;
+    case pcBlocks:
+      Rebind();
+      break;
+    case pcShown:
+      ShowCurrentFrame();
+      break;
+    case pcModified:
+      break;
+  }
+}
+
 void TGifPreview::Rebind() {
   // A synchronous play of the old copy may be further up the stack; stopped and
   // detached, it unwinds without touching it.
   StopPlaying();
   FCopy.reset();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) {
     ShowNoProject();
     emit Rebound();
@@ -114,7 +138,7 @@ void TGifPreview::BindCopyEvents() {
   auto PaintStatus = [this](base::TObject* Sender) {
     auto* Painter = dynamic_cast<gif::TGIFPainter*>(Sender);
     if (!Painter || !FCopy) return;
-    FMain.Status().ShowFrame(Painter->ActiveFrame(), FCopy->Frames().Count());
+    FStatus.ShowFrame(Painter->ActiveFrame(), FCopy->Frames().Count());
   };
   FCopy->OnFramePaint = PaintStatus;
   FCopy->OnAfterFramePaint = [this, PaintStatus](base::TObject* Sender) {
@@ -123,7 +147,7 @@ void TGifPreview::BindCopyEvents() {
   };
   FCopy->OnProgress = [this](base::TObject*, base::TProgressStage Stage, uint8_t PercentDone, bool, const base::TRect&,
                              const std::string& Msg) {
-    FMain.Status().ShowProgress(Stage, PercentDone, Msg);
+    FStatus.ShowProgress(Stage, PercentDone, Msg);
   };
 }
 
@@ -194,18 +218,16 @@ void TGifPreview::DrawPreview() {
 }
 
 void TGifPreview::ShowCurrentFrame() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project) return;
-  const int Count = Project->Frames().Count();
-  if (FFrameIndexValue > Count - 1) FFrameIndexValue = Count - 1;
-  if (FFrameIndexValue < 0) FFrameIndexValue = 0;
+  if (!FProject.Image()) return;
+  const int Count = FProject.FrameCount();
+  const int Index = std::max(0, std::min(FProject.FrameIndex(), Count - 1));
+  FProject.SetFrameIndex(Index);
   if (!Ui->StopGif->isEnabled()) return;
   // The list names the frame shown, whoever moved the index.
-  Ui->FrameList->setCurrentIndex(FFrameIndexValue);
-  FMain.Status().ShowRendering();
+  Ui->FrameList->setCurrentIndex(Index);
+  FStatus.ShowRendering();
   graphics::TBitmap* Bitmap = nullptr;
-  if (FCopy && FFrameIndexValue < FCopy->Frames().Count())
-    Bitmap = FCopy->Frames().SubImages(FFrameIndexValue)->GetBitmap();
+  if (FCopy && Index < FCopy->Frames().Count()) Bitmap = FCopy->Frames().SubImages(Index)->GetBitmap();
   // An empty project shows an empty picture.
   if (Bitmap) {
     SizeCanvas(*Ui->FrameImage, Bitmap->Width(), Bitmap->Height());
@@ -214,15 +236,15 @@ void TGifPreview::ShowCurrentFrame() {
     SizeCanvas(*Ui->FrameImage, 0, 0);
   }
   Ui->FrameImage->Invalidate();
-  FMain.Status().ShowRendered();
-  FMain.Status().ShowFrame(Count > 0 ? FFrameIndexValue : -1, Count);
+  FStatus.ShowRendered();
+  FStatus.ShowFrame(Count > 0 ? Index : -1, Count);
 }
 
 void TGifPreview::FillFrameList() {
   Ui->FrameList->clear();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
+  const int Count = FProject.FrameCount();
   for (int Index = 1; Index <= Count; ++Index) Ui->FrameList->addItem(QString::number(Index));
-  Ui->FrameList->setCurrentIndex(Count > 0 ? FFrameIndexValue : -1);
+  Ui->FrameList->setCurrentIndex(Count > 0 ? FProject.FrameIndex() : -1);
 }
 
 void TGifPreview::HidePreviewImage() {
@@ -236,7 +258,7 @@ void TGifPreview::ShowNoProject() {
   SizeCanvas(*Ui->FrameImage, 0, 0);
   Ui->FrameImage->Invalidate();
   Ui->FrameList->clear();
-  FMain.Status().ShowFrame(-1, 0);
+  FStatus.ShowFrame(-1, 0);
 }
 
 void TGifPreview::RunGifClick() {
@@ -258,14 +280,17 @@ void TGifPreview::SpeedChange() {
   if (FCopy) FCopy->SetPlaySpeed(Speed);
 }
 
+int TGifPreview::SteppedIndex(int Step) const {
+  const int Count = FProject.FrameCount();
+  const int Index = FProject.FrameIndex();
+  return Step > 0 ? (Index < Count - 1 ? Index + 1 : 0) : (Index > 0 ? Index - 1 : Count - 1);
+}
+
 void TGifPreview::StepFrame(int Step) {
   HidePreviewImage();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
-  if (Step > 0)
-    FFrameIndexValue = FFrameIndexValue < Count - 1 ? FFrameIndexValue + 1 : 0;
-  else
-    FFrameIndexValue = FFrameIndexValue > 0 ? FFrameIndexValue - 1 : Count - 1;
-  Ui->FrameList->setCurrentIndex(FFrameIndexValue < Count ? FFrameIndexValue : -1);
+  const int Next = SteppedIndex(Step);
+  FProject.SetFrameIndex(Next);
+  Ui->FrameList->setCurrentIndex(Next < FProject.FrameCount() ? Next : -1);
   ShowCurrentFrame();
 }
 
@@ -276,12 +301,12 @@ void TGifPreview::FrameListChange() {
   bool Ok = false;
   const int Number = Ui->FrameList->currentText().toInt(&Ok);
   if (!Ok) return;
-  FFrameIndexValue = Number - 1;
+  FProject.SetFrameIndex(Number - 1);
   ShowCurrentFrame();
 }
 
 void TGifPreview::AddButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   graphics::TBitmap Bitmap;
   Bitmap.SetWidth(10);
@@ -289,30 +314,25 @@ void TGifPreview::AddButtonClick() {
   const int Count = Project->Frames().Count();
   if (Count > 0)
     if (graphics::TBitmap* Last = Project->Frames().SubImages(Count - 1)->GetBitmap()) Bitmap.Assign(Last);
-  FFrameIndexValue = Project->AddFrame(&Bitmap);
-  Rebind();
-  FillFrameList();
-  ShowCurrentFrame();
-  FMain.SetModified(true);
+  FProject.SetFrameIndex(Project->AddFrame(&Bitmap));
+  FProject.Changed(pcFrames);
 }
 
 void TGifPreview::DelButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
+  if (!FProject.Frame(FProject.FrameIndex())) return;
   if (ui::Dialogs().MessageBox("Are you sure that you want delete this frame?", "Warning", ui::mtInformation,
                                ui::mbOKCancel) != ui::mrOk)
     return;
-  Project->Frames().Delete(FFrameIndexValue);
-  Rebind();
-  StepFrame(1);
-  FillFrameList();
-  FMain.SetModified(true);
+  FProject.Image()->Frames().Delete(FProject.FrameIndex());
+  // The step hides a playing copy, as the buttons' steps do.
+  HidePreviewImage();
+  FProject.SetFrameIndex(SteppedIndex(1));
+  FProject.Changed(pcFrames);
 }
 
 void TGifPreview::OptionButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
-  gif::TGIFSubImage* Frame = Project->Frames().SubImages(FFrameIndexValue);
+  gif::TGIFSubImage* Frame = FProject.Frame(FProject.FrameIndex());
+  if (!Frame) return;
   TOptionForm& Form = *FMain.Forms().OptionForm;
   Form.SetValues(Frame->Width(), Frame->Height(), Frame->Left(), Frame->Top());
   // The form lets Ok through only with four numbers a frame can take.
@@ -331,16 +351,13 @@ void TGifPreview::OptionButtonClick() {
   Frame->Assign(&Bitmap);
   Frame->SetLeft(NewLeft);
   Frame->SetTop(NewTop);
-  Rebind();
-  ShowCurrentFrame();
-  FMain.SetModified(true);
+  FProject.Changed(pcPictures);
 }
 
 void TGifPreview::EditButtonClick() {
   if (TFrameEditorLink* Editor = FMain.FrameEditor()) return Editor->ShowEditor();
-  gif::TGIFImage* Project = FMain.FGif();
-  if (!Project || FFrameIndexValue < 0 || FFrameIndexValue >= Project->Frames().Count()) return;
-  auto* Editor = new TGifClientForm(FMain, FFrameIndexValue);
+  if (!FProject.Frame(FProject.FrameIndex())) return;
+  auto* Editor = new TGifClientForm(FProject, FMain, FProject.FrameIndex());
   FMain.ShowChildWindow(Editor);
 }
 

@@ -1,6 +1,6 @@
 // TGifPreview: the window that shows the project, a still frame or the playing
-// animation. It keeps the current frame of every window, steps through, adds and
-// deletes frames, changes a frame's size and position, and turns its play options into
+// animation. It moves the project's current frame, steps through, adds and deletes
+// frames, changes a frame's size and position, and turns its play options into
 // the library's draw flags and speed. It plays a copy of the project, made again after
 // every change to the project.
 #pragma once
@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/Project.h"
 #include "gif/GIFImage.h"
 
 class QCheckBox;
@@ -27,25 +28,26 @@ namespace editor {
 
 class TComboBox97;
 class TGiffer;
+class TStatusBar;
 
 class TGifPreview : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TGifPreview(TGiffer& Main, QWidget* Parent = nullptr);
+  // It reports the frame shown and its progress to Status.
+  TGifPreview(TGiffer& Main, TProject& Project, TStatusBar& Status, QWidget* Parent = nullptr);
   ~TGifPreview() override;
 
-  // The current frame, 0-based.
-  int FFrameIndex() const { return FFrameIndexValue; }
-  void SetFrameIndex(int Value) { FFrameIndexValue = Value; }
   // The copy that is shown and played; none without a project.
   gif::TGIFImage* PreviewGif() const { return FCopy.get(); }
 
+  // Shows the project again after a change of What, from a new copy where it needs one.
+  void Follow(TProjectChange What);
   // A new copy of the project; the old one stops playing first.
   void Rebind();
   void ApplyDrawOptions();
   void ShowCurrentFrame();
-  // The frame numbers from "1", with FFrameIndex selected.
+  // The frame numbers from "1", with the current frame selected.
   void FillFrameList();
   // The frame tools, on while a project is open.
   void EnableTools(bool On);
@@ -91,12 +93,15 @@ class TGifPreview : public QWidget {
   void ShowNoProject();
   bool IsActiveChild() const;
   void BindCopyEvents();
+  // The frame Step away from the current one, round the ends.
+  int SteppedIndex(int Step) const;
   void StepFrame(int Step);
 
   std::unique_ptr<Ui::TGifPreview> Ui;
   TGiffer& FMain;
+  TProject& FProject;
+  TStatusBar& FStatus;
   std::unique_ptr<gif::TGIFImage> FCopy;
-  int FFrameIndexValue = 0;
   // Stretching aligns the picture to the client area, and it stays aligned.
   bool FFillsClient = false;
   bool FRepaintQueued = false;

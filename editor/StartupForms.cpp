@@ -20,7 +20,7 @@
 
 namespace editor {
 
-TStartupForms::TStartupForms(TGiffer& Main, TOptionSettings& Settings)
+TStartupForms::TStartupForms(TGiffer& Main, TProject& Project, TOptionSettings& Settings)
     : ExchangePlaceForm(std::make_unique<TExchangePlaceForm>(&Main)),
       MoveFrameForm(std::make_unique<TMoveFrameForm>(&Main)),
       EditPropertyForm(std::make_unique<TEditPropertyForm>(&Main)),
@@ -32,11 +32,11 @@ TStartupForms::TStartupForms(TGiffer& Main, TOptionSettings& Settings)
       LinesForm(std::make_unique<TLinesForm>(&Main)),
       OptionForm(std::make_unique<TOptionForm>(&Main)),
       PreviewWizForm(std::make_unique<TPreviewWizForm>(&Main)),
-      GIFWizardForm(std::make_unique<TGIFWizardForm>(Main, *PreviewWizForm, &Main)),
+      GIFWizardForm(std::make_unique<TGIFWizardForm>(Project, Main, *PreviewWizForm, &Main)),
       OpenWizForm(std::make_unique<TOpenWizForm>(Settings, &Main)),
       SaveJPEGForm(std::make_unique<TSaveJPEGForm>(&Main)),
       TextForm(std::make_unique<TTextForm>(&Main)),
-      RotationEffectForm(std::make_unique<TRotationEffectForm>(Main, &Main)) {}
+      RotationEffectForm(std::make_unique<TRotationEffectForm>(Project, Main, &Main)) {}
 
 // Each form leaves its owner's children as it goes, before the owner itself.
 TStartupForms::~TStartupForms() = default;

@@ -22,6 +22,7 @@ class TOpenWizForm;
 class TOptionForm;
 class TOptionSettings;
 class TPreviewWizForm;
+class TProject;
 class TRainForm;
 class TRotationEffectForm;
 class TSaveJPEGForm;
@@ -29,7 +30,7 @@ class TTextForm;
 
 struct TStartupForms {
   // Main is each dialog's parent, so it opens over the main window.
-  TStartupForms(TGiffer& Main, TOptionSettings& Settings);
+  TStartupForms(TGiffer& Main, TProject& Project, TOptionSettings& Settings);
   ~TStartupForms();
   TStartupForms(const TStartupForms&) = delete;
   TStartupForms& operator=(const TStartupForms&) = delete;

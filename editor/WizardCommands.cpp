@@ -9,24 +9,24 @@ namespace editor {
 
 void TGiffer::GIFWizard1Click() {
   // A new wizard for every run, so each starts from its defaults.
-  TGIFWizardForm Wizard(*this, *FForms->PreviewWizForm, this);
+  TGIFWizardForm Wizard(FProject, *this, *FForms->PreviewWizForm, this);
   Wizard.exec();
   // Only a finished build changed the project.
-  if (!Wizard.Built() || !FGifImage) return;
-  SetModified(true);
+  if (!Wizard.Built() || !FProject.Image()) return;
+  FProject.SetModified(true);
   BindProjectEvents();
 }
 
 void TGiffer::NewWizardProject(int Count, int Width, int Height, const std::function<void()>& FrameAdded) {
   ResetProject();
   FStatus->PaintActivity(QStringLiteral("Creating GIF"));
-  FFileNameValue.clear();
+  FProject.SetFileName({});
   EnableFrameTools(true);
   FStatus->ClearFrame();
   NewBlankProject(Count, Width, Height, QStringLiteral("Veltrane Animora: New Gif"), FrameAdded);
   FPreview->PreviewImage()->hide();
   EnableFrameTools(true);
-  SetModified(true);
+  FProject.SetModified(true);
 }
 
 }  // namespace editor

@@ -17,8 +17,8 @@
 #include <typeinfo>
 
 #include "editor/ExtensionText.h"
-#include "editor/Main.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/PaletteGrid.h"
@@ -84,11 +84,12 @@ struct TControlValues {
 
 }  // namespace
 
-TExtensionsForm::TExtensionsForm(TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
-                                 QWidget* Parent)
+TExtensionsForm::TExtensionsForm(TProject& Project, TGifPreview& Preview, TEditPropertyForm& EditProperty,
+                                 TExtensType& ExtensType, QWidget* Parent)
     : QWidget(Parent),
       Ui(std::make_unique<::Ui::TExtensionsForm>()),
-      FMain(Main),
+      FProject(Project),
+      FPreview(Preview),
       FEditProperty(EditProperty),
       FExtensType(ExtensType) {
   Ui->setupUi(this);
@@ -168,13 +169,13 @@ void TExtensionsForm::closeEvent(QCloseEvent* Event) {
 }
 
 gif::TGIFSubImage* TExtensionsForm::CopyFrame() const {
-  gif::TGIFImage* Copy = FMain.Preview()->PreviewGif();
+  gif::TGIFImage* Copy = FPreview.PreviewGif();
   if (!Copy || FTreeFrameValue < 0 || FTreeFrameValue >= Copy->Frames().Count()) return nullptr;
   return Copy->Frames().SubImages(FTreeFrameValue);
 }
 
 gif::TGIFSubImage* TExtensionsForm::ProjectFrame() const {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project || FTreeFrameValue < 0 || FTreeFrameValue >= Project->Frames().Count()) return nullptr;
   return Project->Frames().SubImages(FTreeFrameValue);
 }
@@ -187,7 +188,7 @@ std::optional<int> TExtensionsForm::SelectedBlock() const {
 }
 
 void TExtensionsForm::EnableTools() {
-  const bool Open = FMain.FGif() != nullptr;
+  const bool Open = FProject.Image() != nullptr;
   Ui->AddButton->setEnabled(Open);
   Ui->Button1->setEnabled(Open);
   if (!Open) Ui->SaveButton->setEnabled(false);
@@ -201,7 +202,7 @@ void TExtensionsForm::RefillExtensionTree() {
   {
     const QSignalBlocker Quiet(Ui->ExtenTree);
     Ui->ExtenTree->clear();
-    if (gif::TGIFImage* Copy = FMain.Preview()->PreviewGif()) {
+    if (gif::TGIFImage* Copy = FPreview.PreviewGif()) {
       for (int I = 0; I < Copy->Frames().Count(); ++I) {
         gif::TGIFSubImage& Frame = *Copy->Frames().SubImages(I);
         auto* Node = new QTreeWidgetItem(Ui->ExtenTree, {QStringLiteral("Frame %1").arg(I)});
@@ -387,12 +388,12 @@ void TExtensionsForm::EditpropertyClick() {
 }
 
 void TExtensionsForm::MemoPreviewChange() {
-  if (!Ui->MemoPreview->isReadOnly() && FMain.FGif()) Ui->SaveButton->setEnabled(true);
+  if (!Ui->MemoPreview->isReadOnly() && FProject.Image()) Ui->SaveButton->setEnabled(true);
 }
 
 void TExtensionsForm::SaveButtonClick() {
   const std::optional<int> Block = SelectedBlock();
-  if (!Block || FTreeFrameValue == -1 || !FMain.FGif()) return;
+  if (!Block || FTreeFrameValue == -1 || !FProject.Image()) return;
   StoreExtension(*Block);
 }
 
@@ -428,7 +429,7 @@ void TExtensionsForm::StoreExtension(int Index) {
   }
   Ui->SaveButton->setEnabled(false);
   const int Frame = FTreeFrameValue;
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
   SelectBlock(Frame, Index);
 }
 
@@ -442,12 +443,6 @@ void TExtensionsForm::SelectBlock(int Frame, int Index) {
     }
 }
 
-void TExtensionsForm::ProjectChanged() {
-  // The re-bind refills the tree.
-  FMain.Preview()->Rebind();
-  FMain.SetModified(true);
-}
-
 void TExtensionsForm::DelButtonClick() {
   const std::optional<int> Block = SelectedBlock();
   gif::TGIFSubImage* Project = ProjectFrame();
@@ -457,7 +452,7 @@ void TExtensionsForm::DelButtonClick() {
     return;
   Project->Extensions()->Delete(*Block);
   Ui->SaveButton->setEnabled(false);
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::AddButtonClick() {
@@ -490,7 +485,7 @@ void TExtensionsForm::AddButtonClick() {
     Blocks.Add(std::make_unique<gif::TGIFAppExtNSLoop>(Project));
   else
     Blocks.Add(std::make_unique<gif::TGIFCommentExtension>(Project));
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::Button1Click() {
@@ -537,7 +532,7 @@ void TExtensionsForm::Button1Click() {
     if (Loops) Loop->SetLoops(static_cast<uint16_t>(*Loops));
     Blocks.Add(std::move(Loop));
   }
-  ProjectChanged();
+  FProject.Changed(pcBlocks);
 }
 
 void TExtensionsForm::LayoutPaletteGrid(const gif::TGIFColorMap& Table) {
@@ -567,9 +562,8 @@ void TExtensionsForm::PaintBoxPaletteMouseUp(int X, int Y) {
   Copy->ColorMap()->SetColors(Index, ColorDialog1.Color() & 0xFFFFFF);
   Project->ColorMap()->Assign(Copy->ColorMap());
   Copy->SetBitmapCached(false);
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcShown);
   LayoutPaletteGrid(*Copy->ColorMap());
-  FMain.SetModified(true);
 }
 
 }  // namespace editor

@@ -34,14 +34,16 @@ namespace editor {
 
 class TEditPropertyForm;
 class TExtensType;
-class TGiffer;
+class TGifPreview;
+class TProject;
 class TPaletteGrid;
 
 class TExtensionsForm : public QWidget {
   Q_OBJECT
 
  public:
-  TExtensionsForm(TGiffer& Main, TEditPropertyForm& EditProperty, TExtensType& ExtensType, QWidget* Parent = nullptr);
+  TExtensionsForm(TProject& Project, TGifPreview& Preview, TEditPropertyForm& EditProperty, TExtensType& ExtensType,
+                  QWidget* Parent = nullptr);
   ~TExtensionsForm() override;
 
   void RefillExtensionTree();
@@ -92,12 +94,11 @@ class TExtensionsForm : public QWidget {
   gif::TGIFSubImage* ProjectFrame() const;
   // The block of the selected node: its position in its frame's list, or none.
   std::optional<int> SelectedBlock() const;
-  // The preview follows the project, and the tree the preview.
-  void ProjectChanged();
   void EnableTools();
 
   std::unique_ptr<Ui::TExtensionsForm> Ui;
-  TGiffer& FMain;
+  TProject& FProject;
+  TGifPreview& FPreview;
   TEditPropertyForm& FEditProperty;
   TExtensType& FExtensType;
   std::vector<QLabel*> FPanels;

@@ -4,8 +4,8 @@
 #include <QShowEvent>
 #include <QStatusBar>
 
-#include "editor/Main.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/StatusPanels.h"
 #include "editor/controls/PaletteGrid.h"
 #include "platform/graphics/ColorText.h"
@@ -32,8 +32,8 @@ QStringList PanelTexts(const QFontMetrics& Metrics, int Index) {
 
 }  // namespace
 
-TFrameOptionForm::TFrameOptionForm(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FMain(Main) {
+TFrameOptionForm::TFrameOptionForm(TProject& Project, TGifPreview& Preview, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TFrameOptionForm>()), FProject(Project), FPreview(Preview) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   for (const char* Label : PanelLabels) {
@@ -58,13 +58,13 @@ TPaletteGrid* TFrameOptionForm::PaintBoxPalette() const { return Ui->PaintBoxPal
 QLabel* TFrameOptionForm::StatusPanel(int Index) const { return FPanels.at(static_cast<size_t>(Index)); }
 
 void TFrameOptionForm::ShowColorMap(gif::TGIFColorMap* Map) {
-  if (!FMain.FProjectOpen() || Map == nullptr) return;
+  if (!FProject.IsOpen() || Map == nullptr) return;
   FHasPaletteValue = Map->Count() > 0;
   Ui->PaintBoxPalette->ShowColors(ColorsOf(*Map));
 }
 
 void TFrameOptionForm::ShowPreviewColorMap() {
-  gif::TGIFImage* Shown = FMain.Preview()->PreviewGif();
+  gif::TGIFImage* Shown = FPreview.PreviewGif();
   if (Shown) ShowColorMap(Shown->GetGlobalColorMap());
 }
 
@@ -93,8 +93,8 @@ void TFrameOptionForm::PaintBoxPaletteMouseMove(int X, int Y) {
 }
 
 void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
-  gif::TGIFImage* Shown = FMain.Preview()->PreviewGif();
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Shown = FPreview.PreviewGif();
+  gif::TGIFImage* Project = FProject.Image();
   const int Index = Ui->PaintBoxPalette->IndexAt(X, Y);
   if (Index < 0 || !Shown || !Project || Index >= Shown->GetGlobalColorMap()->Count()) return;
   ui::TColorDialog ColorDialog1;
@@ -104,9 +104,8 @@ void TFrameOptionForm::PaintBoxPaletteMouseUp(int X, int Y) {
   Table->SetColors(Index, ColorDialog1.Color() & 0xFFFFFF);
   Project->GetGlobalColorMap()->Assign(Table);
   for (int I = 0; I < Shown->Frames().Count(); ++I) Shown->Frames().SubImages(I)->ReleaseBitmap();
-  FMain.Preview()->ShowCurrentFrame();
+  FProject.Changed(pcShown);
   ShowColorMap(Table);
-  FMain.SetModified(true);
 }
 
 void TFrameOptionForm::ExitButtonClick() {

@@ -20,14 +20,15 @@ class TGIFColorMap;
 
 namespace editor {
 
-class TGiffer;
+class TGifPreview;
+class TProject;
 class TPaletteGrid;
 
 class TFrameOptionForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrameOptionForm(TGiffer& Main, QWidget* Parent = nullptr);
+  TFrameOptionForm(TProject& Project, TGifPreview& Preview, QWidget* Parent = nullptr);
   ~TFrameOptionForm() override;
 
   // Lays the grid out for Map and paints it; nothing without a project.
@@ -51,7 +52,8 @@ class TFrameOptionForm : public QWidget {
   void FormShow();
 
   std::unique_ptr<Ui::TFrameOptionForm> Ui;
-  TGiffer& FMain;
+  TProject& FProject;
+  TGifPreview& FPreview;
   std::vector<QLabel*> FPanels;
   bool FHasPaletteValue = false;
 };

@@ -9,7 +9,6 @@
 
 #include "editor/ExchangeFile.h"
 #include "editor/FileFilters.h"
-#include "editor/Main.h"
 #include "editor/Preview.h"
 #include "editor/controls/DragListBox.h"
 #include "gif/GIFImage.h"
@@ -58,8 +57,14 @@ class TOwnChange {
 
 }  // namespace
 
-TMapForm::TMapForm(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TMapForm>()), FMain(Main) {
+TMapForm::TMapForm(TProject& Project, TGifPreview& Preview, plexor::TPlexor& Plexor, std::string DataDir,
+                   QWidget* Parent)
+    : QWidget(Parent),
+      Ui(std::make_unique<::Ui::TMapForm>()),
+      FProject(Project),
+      FPreview(Preview),
+      FPlexor(Plexor),
+      FDataDir(std::move(DataDir)) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   OpenDialog.SetFilter(MapOpenFilter);
@@ -87,7 +92,7 @@ TMapForm::TMapForm(TGiffer& Main, QWidget* Parent)
   Route(Ui->ScanButton, &TMapForm::ScanButtonClick);
   Route(Ui->CreateScanButton, &TMapForm::CreateScanButtonClick);
   Route(Ui->CloseBtn, &TMapForm::CloseBtnClick);
-  connect(FMain.Preview(), &TGifPreview::Rebound, this, ui::GuardedSlot([this] { ProjectChanged(); }));
+  connect(&FPreview, &TGifPreview::Rebound, this, ui::GuardedSlot([this] { ProjectChanged(); }));
 }
 
 TMapForm::~TMapForm() {
@@ -113,7 +118,7 @@ int TMapForm::ThumbnailIndex(int Item) const {
 const QImage& TMapForm::Thumbnail(int Item) {
   static const QImage None;
   QListWidgetItem* Found = Ui->ImagePicker->item(Item);
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Found || !Project || Item >= Project->Frames().Count()) return None;
   const int Cached = Found->data(ThumbnailRole).toInt();
   if (Cached >= 0) return FImageList[static_cast<size_t>(Cached)];
@@ -144,16 +149,11 @@ void TMapForm::FormShow() {
   if (Ui->ImagePicker->count() > 1) Ui->ImagePicker->setCurrentRow(1);
 }
 
-void TMapForm::RebuildLists(int Keep) {
-  FMain.Preview()->FillFrameList();
-  RebuildPicker(Keep);
-}
-
 void TMapForm::RebuildPicker(int Keep) {
   std::vector<int> Kept;
   for (int Item = 0; Item < std::min(Keep, Ui->ImagePicker->count()); ++Item) Kept.push_back(ThumbnailIndex(Item));
   Ui->ImagePicker->clear();
-  const int Count = FMain.FGif() ? FMain.FGif()->Frames().Count() : 0;
+  const int Count = FProject.FrameCount();
   for (int Frame = 0; Frame < Count; ++Frame) {
     auto* Item = new QListWidgetItem(QStringLiteral("Frame %1").arg(Frame + 1));
     Item->setData(ThumbnailRole, Frame < static_cast<int>(Kept.size()) ? Kept[static_cast<size_t>(Frame)] : -1);
@@ -208,7 +208,7 @@ void TMapForm::DrawRequestedThumbnails() {
 int TMapForm::SelectedFrame() const {
   const QList<QListWidgetItem*> Selected = Ui->ImagePicker->selectedItems();
   const int Row = Selected.isEmpty() ? -1 : Ui->ImagePicker->row(Selected.first());
-  const gif::TGIFImage* Project = FMain.FGif();
+  const gif::TGIFImage* Project = FProject.Image();
   if (!Project || Row < 0 || Row >= Project->Frames().Count()) return -1;
   return Row;
 }
@@ -219,30 +219,26 @@ void TMapForm::ImagePickerClick() {
   Ui->ImageView->repaint();
   const int Frame = SelectedFrame();
   if (Frame < 0) return;
-  UseFrameBitmap(*FMain.FGif()->Frames().SubImages(Frame), [this](graphics::TBitmap& Bitmap) {
+  UseFrameBitmap(*FProject.Image()->Frames().SubImages(Frame), [this](graphics::TBitmap& Bitmap) {
     Ui->ImageView->setPixmap(QPixmap::fromImage(ui::BitmapToQImage(Bitmap)));
     Ui->ImageView->adjustSize();
   });
 }
 
-void TMapForm::Rebind() {
-  {
-    TOwnChange Own(FOwnChange);
-    FMain.Preview()->Rebind();
-  }
-  FMain.Preview()->ShowCurrentFrame();
+void TMapForm::Changed(TProjectChange What) {
+  TOwnChange Own(FOwnChange);
+  FProject.Changed(What);
 }
 
 void TMapForm::InsertButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   if (!ui::Dialogs().ExecuteOpen(OpenDialog)) return;
   const int Before = Project->Frames().Count();
   ui::THourGlass Busy;
   auto Finish = [&] {
-    Rebind();
-    RebuildLists(Before);
-    if (Project->Frames().Count() > Before) FMain.SetModified(true);
+    if (Project->Frames().Count() > Before) Changed(pcFrames);
+    RebuildPicker(Before);
   };
   // Every file that can be read is added; those that cannot are named together after.
   std::string Refused;
@@ -260,7 +256,7 @@ void TMapForm::InsertButtonClick() {
 }
 
 void TMapForm::DelButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   const int Frame = SelectedFrame();
   if (Frame < 0) return;
   if (Project->Frames().Count() == 1) {
@@ -271,10 +267,9 @@ void TMapForm::DelButtonClick() {
                                ui::mbOKCancel) != ui::mrOk)
     return;
   Project->Frames().Delete(Frame);
-  Rebind();
+  Changed(pcFrames);
   // The frames after it have moved up, so only those before keep their thumbnails.
-  RebuildLists(Frame);
-  FMain.SetModified(true);
+  RebuildPicker(Frame);
 }
 
 void TMapForm::ImagePickerKeyDown(int Key) {
@@ -289,21 +284,20 @@ void TMapForm::ImagePickerDragDrop(int X, int Y) {
   const int From = FDraggedIndex;
   FDraggedIndex = -1;
   const int Target = Ui->ImagePicker->ItemAtPos(QPoint(X, Y));
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project || From < 0 || Target < 0 || From == Target) return;
   const int Count = Project->Frames().Count();
   if (From >= Count || Target >= Count) return;
   Project->Frames().Move(From, Target);
-  Rebind();
+  Changed(pcFrames);
   DropThumbnails(std::min(From, Target), std::max(From, Target));
   Ui->ImagePicker->setCurrentRow(Target);
   ImagePickerClick();
-  FMain.SetModified(true);
 }
 
 bool TMapForm::Scan(graphics::TBitmap& Image) {
-  if (FMain.Plexor().Scan(this, FMain.FDataDir()) != 1) return false;
-  ReadExchangeFile(FMain.FDataDir(), Image);
+  if (FPlexor.Scan(this, FDataDir) != 1) return false;
+  ReadExchangeFile(FDataDir, Image);
   return true;
 }
 
@@ -313,29 +307,27 @@ void TMapForm::ScanButtonClick() {
   graphics::TBitmap Image;
   if (!Scan(Image)) return;
   // The frame keeps its timing and extensions; its pixels are the scan's.
-  FMain.FGif()->Frames().SubImages(Frame)->Assign(&Image);
-  Rebind();
+  FProject.Image()->Frames().SubImages(Frame)->Assign(&Image);
+  Changed(pcPictures);
   DropThumbnails(Frame, Frame);
   ImagePickerClick();
-  FMain.SetModified(true);
 }
 
 void TMapForm::CreateScanButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   graphics::TBitmap Image;
   if (!Scan(Image)) return;
   const int Before = Project->Frames().Count();
   Project->AddFrame(&Image);
-  Rebind();
-  RebuildLists(Before);
+  Changed(pcFrames);
+  RebuildPicker(Before);
   if (Ui->ImagePicker->count() > 1) Ui->ImagePicker->setCurrentRow(1);
-  FMain.SetModified(true);
 }
 
 void TMapForm::ProjectChanged() {
   if (FOwnChange) return;
-  if (!FMain.FGif()) {
+  if (!FProject.Image()) {
     CloseBtnClick();
     return;
   }
@@ -351,7 +343,7 @@ void TMapForm::CloseBtnClick() {
 
 void TMapForm::closeEvent(QCloseEvent* Event) {
   // Until it is freed, a closed wizard no longer follows the project.
-  disconnect(FMain.Preview(), nullptr, this, nullptr);
+  disconnect(&FPreview, nullptr, this, nullptr);
   if (OnFormClose) OnFormClose();
   Event->accept();
 }

@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "editor/Project.h"
 #include "platform/ui/DialogService.h"
 
 class QLabel;
@@ -24,10 +26,14 @@ namespace graphics {
 class TBitmap;
 }
 
+namespace plexor {
+class TPlexor;
+}
+
 namespace editor {
 
 class TDragListBox;
-class TGiffer;
+class TGifPreview;
 
 inline constexpr int ThumbnailSide = 20;
 inline constexpr const char* MapOpenFilter =
@@ -38,7 +44,9 @@ class TMapForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TMapForm(TGiffer& Main, QWidget* Parent = nullptr);
+  // Scans go through Plexor, by way of the exchange file in DataDir.
+  TMapForm(TProject& Project, TGifPreview& Preview, plexor::TPlexor& Plexor, std::string DataDir,
+           QWidget* Parent = nullptr);
   ~TMapForm() override;
 
   TDragListBox* ImagePicker() const;
@@ -75,8 +83,6 @@ class TMapForm : public QWidget {
   // The items, one per frame; the first Keep items keep their thumbnails, and nothing
   // is selected afterwards.
   void RebuildPicker(int Keep);
-  // The preview's frame list too.
-  void RebuildLists(int Keep);
   void DropThumbnails(int First, int Last);
   // Thumbnails asked for while painting are made afterwards, never inside the paint.
   void RequestThumbnail(int Item);
@@ -85,13 +91,16 @@ class TMapForm : public QWidget {
   void ProjectChanged();
   // The selected item when it names a frame of the project, else -1.
   int SelectedFrame() const;
-  // The project after a change of ours: the preview's copy made again and showing it.
-  void Rebind();
+  // Tells the project of a change of ours, which this window shows itself.
+  void Changed(TProjectChange What);
   // The scanner's image from gif.dat, or false when nothing was scanned.
   bool Scan(graphics::TBitmap& Image);
 
   std::unique_ptr<Ui::TMapForm> Ui;
-  TGiffer& FMain;
+  TProject& FProject;
+  TGifPreview& FPreview;
+  plexor::TPlexor& FPlexor;
+  const std::string FDataDir;
   ui::TOpenDialog OpenDialog;
   std::vector<QImage> FImageList;
   std::vector<int> FRequested;

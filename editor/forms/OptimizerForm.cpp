@@ -9,6 +9,7 @@
 #include "editor/FrameReduction.h"
 #include "editor/Main.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "gif/GIFImage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -32,8 +33,8 @@ constexpr std::pair<const char*, gif::TReductionMethod> MethodButtons[] = {
 
 }  // namespace
 
-TOptimizerForm::TOptimizerForm(TGiffer& Main, QWidget* Parent)
-    : QWidget(Parent), Ui(std::make_unique<::Ui::TOptimizerForm>()), FMain(Main) {
+TOptimizerForm::TOptimizerForm(TProject& Project, TGiffer& Main, QWidget* Parent)
+    : QWidget(Parent), Ui(std::make_unique<::Ui::TOptimizerForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   setAttribute(Qt::WA_DeleteOnClose);
   // A fixed single border.
@@ -78,7 +79,7 @@ void TOptimizerForm::showEvent(QShowEvent* Event) {
 }
 
 void TOptimizerForm::FormShow() {
-  const gif::TGIFImage* Project = FMain.FGif();
+  const gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   const gif::TReductionMethod Method = Project->ReductionMethod();
   bool Shown = false;
@@ -98,7 +99,7 @@ void TOptimizerForm::RadioButton5Click(QRadioButton* Button) {
 }
 
 void TOptimizerForm::ToolButton1Click() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   if (!Project) return;
   ui::THourGlass Busy;
   try {
@@ -115,17 +116,15 @@ void TOptimizerForm::ToolButton1Click() {
     QRadioButton* Count = CheckedCountButton();
     Project->SetQuantizeBits(Count ? Count->property("Tag").toInt() : gif::GIFLibraryDefaults().QuantizeBits);
     if (Ui->MaxCompressBox->isChecked()) Project->FlushRenderings();
-    const int Current = FMain.Preview()->FFrameIndex();
+    const int Current = FProject.FrameIndex();
     for (int I = 0; I < Project->Frames().Count(); ++I)
       if (Ui->AllFrameCb->isChecked() || I == Current) ReduceFrameColors(*Project, *Project->Frames().SubImages(I));
-    FMain.Preview()->Rebind();
-    FMain.Preview()->ShowCurrentFrame();
+    FProject.Changed(pcPictures);
     ui::Dialogs().MessageBox("GIF was optimized.", "Optimization", ui::mtInformation, ui::mbOK);
   } catch (...) {
-    FMain.SetModified(true);
+    FProject.SetModified(true);
     throw;
   }
-  FMain.SetModified(true);
 }
 
 void TOptimizerForm::ToolButton2Click() {

@@ -18,12 +18,13 @@ class TOptimizerForm;
 namespace editor {
 
 class TGiffer;
+class TProject;
 
 class TOptimizerForm : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TOptimizerForm(TGiffer& Main, QWidget* Parent = nullptr);
+  TOptimizerForm(TProject& Project, TGiffer& Main, QWidget* Parent = nullptr);
   ~TOptimizerForm() override;
 
   QRadioButton* RadioButton(const char* Name) const;
@@ -44,6 +45,7 @@ class TOptimizerForm : public QWidget {
   QRadioButton* CheckedCountButton() const;
 
   std::unique_ptr<Ui::TOptimizerForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
 };
 

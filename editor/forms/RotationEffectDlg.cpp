@@ -7,6 +7,7 @@
 #include "editor/ExchangeFile.h"
 #include "editor/Main.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/bitmaps/Fast256.h"
 #include "editor/bitmaps/FastBMP.h"
 #include "editor/bitmaps/FastFX.h"
@@ -23,8 +24,8 @@ namespace editor {
 
 int RotationStep(int Passes) { return static_cast<int>(base::Round(360.0 / Passes)); }
 
-TRotationEffectForm::TRotationEffectForm(TGiffer& Main, QWidget* Parent)
-    : QDialog(Parent), Ui(std::make_unique<::Ui::TRotationEffectForm>()), FMain(Main) {
+TRotationEffectForm::TRotationEffectForm(TProject& Project, TGiffer& Main, QWidget* Parent)
+    : QDialog(Parent), Ui(std::make_unique<::Ui::TRotationEffectForm>()), FProject(Project), FMain(Main) {
   Ui->setupUi(this);
   Ui->EditFirstF->SetEditType(etInteger);
   Ui->EditNumberFrame->SetEditType(etInteger);
@@ -51,7 +52,7 @@ void TRotationEffectForm::ShowStatus(const std::string& Text) {
 }
 
 void TRotationEffectForm::OkButtonClick() {
-  gif::TGIFImage* Project = FMain.FGif();
+  gif::TGIFImage* Project = FProject.Image();
   TGifPreview& Preview = *FMain.Preview();
   if (!Project || !Preview.PreviewGif()) return;
   // Both numbers are checked before gif.dat is written or any frame changes.
@@ -73,7 +74,7 @@ void TRotationEffectForm::OkButtonClick() {
   const gif::TGIFSubImage& Original = *Project->Frames().SubImages(Source);
   const uint16_t Left = Original.Left(), Top = Original.Top();
   ui::THourGlass Busy;
-  Preview.SetFrameIndex(Source);
+  FProject.SetFrameIndex(Source);
   bool Changed = false;
   try {
     double Angle = 0;
@@ -93,7 +94,7 @@ void TRotationEffectForm::OkButtonClick() {
         Preview.AddButtonClick();
       }
       ShowStatus("Save frame:" + std::to_string(Pass));
-      Preview.SetFrameIndex(Target);
+      FProject.SetFrameIndex(Target);
       Changed = true;
       // The copy lies where its source lies, whatever place the target had: a later
       // frame of a file is often offset, and the copy has the source's size.
@@ -101,11 +102,11 @@ void TRotationEffectForm::OkButtonClick() {
       FMain.LoadExchangeBitmap();
     }
   } catch (...) {
-    if (Changed) FMain.SetModified(true);
+    // A target already moved to the source's place, but not yet loaded, is unsaved too.
+    if (Changed) FProject.SetModified(true);
     throw;
   }
   accept();
-  FMain.SetModified(true);
 }
 
 void TRotationEffectForm::LoadSource() {

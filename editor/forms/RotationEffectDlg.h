@@ -24,6 +24,7 @@ namespace editor {
 class TEditN;
 class TFastIMG;
 class TGiffer;
+class TProject;
 
 // Degrees between two passes of Passes: 360 / Passes, halves to even.
 int RotationStep(int Passes);
@@ -35,7 +36,7 @@ class TRotationEffectForm : public QDialog {
   // The most frames one run may reach.
   static constexpr int MaxFrameNumber = 32767;
 
-  explicit TRotationEffectForm(TGiffer& Main, QWidget* Parent = nullptr);
+  TRotationEffectForm(TProject& Project, TGiffer& Main, QWidget* Parent = nullptr);
   ~TRotationEffectForm() override;
 
   TEditN* EditFirstF() const;
@@ -55,6 +56,7 @@ class TRotationEffectForm : public QDialog {
   std::string ExchangeFile() const;
 
   std::unique_ptr<Ui::TRotationEffectForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   int32_t FCenterX = 0;
   int32_t FCenterY = 0;

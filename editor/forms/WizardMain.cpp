@@ -14,6 +14,7 @@
 #include "editor/AnimationSize.h"
 #include "editor/Main.h"
 #include "editor/Preview.h"
+#include "editor/Project.h"
 #include "editor/controls/ComboBox97.h"
 #include "editor/controls/EditN.h"
 #include "editor/controls/LabelEffect.h"
@@ -61,8 +62,12 @@ int WizardDelay(int Milliseconds) { return static_cast<int>(base::Round(Millisec
 
 std::string TGIFWizardForm::DefaultBackground() { return plexor::ProgramFolder() + "/Image/Marble.bmp"; }
 
-TGIFWizardForm::TGIFWizardForm(TGiffer& Main, TPreviewWizForm& PreviewWiz, QWidget* Parent)
-    : QDialog(Parent), Ui(std::make_unique<::Ui::TGIFWizardForm>()), FMain(Main), FPreviewWiz(PreviewWiz) {
+TGIFWizardForm::TGIFWizardForm(TProject& Project, TGiffer& Main, TPreviewWizForm& PreviewWiz, QWidget* Parent)
+    : QDialog(Parent),
+      Ui(std::make_unique<::Ui::TGIFWizardForm>()),
+      FProject(Project),
+      FMain(Main),
+      FPreviewWiz(PreviewWiz) {
   Ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -293,7 +298,7 @@ bool TGIFWizardForm::CheckBuild(graphics::TBitmap& Background, bool& HasBackgrou
   if (Ui->LinesRB->isChecked() && !CheckedInteger(*Ui->EditLines, "Count of lines", 1, MaxSide)) return false;
   // An open frame editor's unstored drawing is asked about before the project it belongs to.
   if (TFrameEditorLink* Editor = FMain.FrameEditor(); Editor && !Editor->CheckModified()) return false;
-  if (FMain.FProjectOpen() != 0) {
+  if (FProject.IsOpen()) {
     const ui::TModalResult Answer =
         ui::Dialogs().MessageBox("Save changes?", "Warning", ui::mtInformation, ui::mbYesNoCancel);
     if (Answer == ui::mrCancel) return false;
@@ -381,7 +386,7 @@ void TGIFWizardForm::BuildAnimation() {
                                                          Count * (HasBackground ? 3 : 2));
     const auto Step = [&Progress] { Progress->Step(); };
     FMain.NewWizardProject(Count, Width, Height, Step);
-    gif::TGIFImage& Project = *FMain.FGif();
+    gif::TGIFImage& Project = *FProject.Image();
     if (Ui->LoopCheckBox->isChecked()) {
       gif::TGIFSubImage* First = Project.Frames().SubImages(0);
       auto Loop = std::make_unique<gif::TGIFAppExtNSLoop>(First);

@@ -23,6 +23,7 @@ class TBitmap;
 namespace editor {
 
 class TGiffer;
+class TProject;
 class TPreviewWizForm;
 class TTransitionFrames;
 
@@ -35,7 +36,7 @@ class TGIFWizardForm : public QDialog {
   Q_OBJECT
 
  public:
-  TGIFWizardForm(TGiffer& Main, TPreviewWizForm& PreviewWiz, QWidget* Parent = nullptr);
+  TGIFWizardForm(TProject& Project, TGiffer& Main, TPreviewWizForm& PreviewWiz, QWidget* Parent = nullptr);
   ~TGIFWizardForm() override;
 
   // Where the background box starts.
@@ -74,6 +75,7 @@ class TGIFWizardForm : public QDialog {
   QWidget* CheckedOptionPage() const;
 
   std::unique_ptr<Ui::TGIFWizardForm> Ui;
+  TProject& FProject;
   TGiffer& FMain;
   TPreviewWizForm& FPreviewWiz;
   graphics::TFont FTextFont;

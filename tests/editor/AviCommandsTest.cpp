@@ -109,10 +109,10 @@ TEST_F(AviCommandsTest, AVideoOpensAsTheGIFBesideItWithItsTiming) {
   EXPECT_TRUE(LockedMeanwhile);
   EXPECT_TRUE(Giffer.isEnabled());
   EXPECT_TRUE(Giffer.isVisible());
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: clip.gif");
   EXPECT_TRUE(QFile::exists(QString::fromStdString(InStart("clip.gif"))));
-  gif::TGIFImage* Project = Giffer.FGif();
+  gif::TGIFImage* Project = Giffer.Project().Image();
   ASSERT_NE(Project, nullptr);
   ASSERT_EQ(Project->Frames().Count(), 4);
   EXPECT_EQ(Project->Width(), 24);
@@ -151,14 +151,14 @@ TEST_F(AviCommandsTest, AnExistingGIFIsOverwrittenOnlyWhenTheUserAgrees) {
   EXPECT_EQ(Refused.Calls()[1].Text, "File exists. Overwrite?");
   EXPECT_EQ(Refused.Calls()[1].Caption, "Attention");
   EXPECT_EQ(avitest::LoadFile(InStart("clip.gif")), Old);
-  EXPECT_EQ(Giffer.FFileName(), InStart("first.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("first.gif"));
 
   TScriptedDialogs Agreed;
   OpenThrough(Giffer, Clip, Agreed, {uitest::Press(ui::mrOk)});
   ASSERT_TRUE(Agreed.Done());
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 2);
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
 }
 
 struct TBadVideoCase {
@@ -170,7 +170,7 @@ struct TBadVideoCase {
 TEST_F(AviCommandsTest, AFailedImportChangesNothing) {
   maintest::WriteGIF(InStart("first.gif"));
   editor::TGiffer& Giffer = Shown({InStart("first.gif")});
-  gif::TGIFImage* Project = Giffer.FGif();
+  gif::TGIFImage* Project = Giffer.Project().Image();
   avitest::TAviSpec Empty;
   Empty.Format = avitest::Format(4, 1, 8);
   avitest::TAviSpec Short = Empty;
@@ -196,8 +196,8 @@ TEST_F(AviCommandsTest, AFailedImportChangesNothing) {
   OpenThrough(Giffer, Name, Dialogs, {uitest::Press(ui::mrOk)});
     ASSERT_TRUE(Dialogs.Done()) << Case.Name;
     EXPECT_EQ(Dialogs.Calls()[1].Text, Case.Text) << Case.Name;
-    EXPECT_EQ(Giffer.FGif(), Project) << Case.Name;
-    EXPECT_EQ(Giffer.FFileName(), InStart("first.gif")) << Case.Name;
+    EXPECT_EQ(Giffer.Project().Image(), Project) << Case.Name;
+    EXPECT_EQ(Giffer.Project().FileName(), InStart("first.gif")) << Case.Name;
     EXPECT_FALSE(QFile::exists(QString::fromStdString(InStart(std::string(Case.Name) + ".gif")))) << Case.Name;
     EXPECT_TRUE(Giffer.isEnabled()) << Case.Name;
   }
@@ -213,9 +213,9 @@ TEST_F(AviCommandsTest, AVideoCutShortOpensWithAWarningThatFramesAreMissing) {
   ASSERT_EQ(Dialogs.Calls().size(), 2u);
   EXPECT_EQ(Dialogs.Calls()[1].Text, "The AVI video declares 5 frames but holds 1: frames are missing");
   EXPECT_EQ(Dialogs.Calls()[1].Type, ui::mtWarning);
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 1);
-  EXPECT_EQ(Giffer.FFileName(), InStart("cut.gif"));
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("cut.gif"));
 }
 
 TEST_F(AviCommandsTest, APictureThatStaysIsKeptOnceWithTheDelaysOfItsFrames) {
@@ -232,7 +232,7 @@ TEST_F(AviCommandsTest, APictureThatStaysIsKeptOnceWithTheDelaysOfItsFrames) {
   TScriptedDialogs Dialogs;
   OpenThrough(Giffer, Name, Dialogs);
   ASSERT_TRUE(Dialogs.Done());
-  gif::TGIFImage* Project = Giffer.FGif();
+  gif::TGIFImage* Project = Giffer.Project().Image();
   ASSERT_NE(Project, nullptr);
   ASSERT_EQ(Project->Frames().Count(), 2);
   EXPECT_EQ(Delay(*Project->Frames().SubImages(0)), 20 * 10);
@@ -270,13 +270,13 @@ TEST_F(AviCommandsTest, SavingAsAVIWritesEveryFrameWithTheGlobalTable) {
   WriteGIFWithDelays(InStart("clip.gif"), {0, 25, 10});
   editor::TGiffer& Giffer = Shown({InStart("clip.gif")});
   // A frame without pixels keeps its place as an empty chunk.
-  Giffer.FGif()->Frames().Add(std::make_unique<gif::TGIFSubImage>(Giffer.FGif()));
+  Giffer.Project().Image()->Frames().Add(std::make_unique<gif::TGIFSubImage>(Giffer.Project().Image()));
   Giffer.Preview()->Rebind();
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.avi"))});
   Giffer.Action("Saveas1")->trigger();
   ASSERT_TRUE(Dialogs.Done());
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   // The first delay that is not 0 sets the rate: 100 / 25 frames a second.
   EXPECT_EQ(Probe(InStart("out.avi")), "8,6,4/1,4\n");
   avi::TAVIVideoReader Video(InStart("out.avi"));
@@ -349,7 +349,7 @@ TEST_F(AviCommandsTest, RefusedExportsLeaveTheOldFileAlone) {
   EXPECT_EQ(Nowhere.Calls()[1].Text, "Failed to create AVI file: Cannot create file \"" + InStart("missing/out.avi") +
                                          "\". No such file or directory");
 
-  Giffer.FGif()->Frames().Clear();
+  Giffer.Project().Image()->Frames().Clear();
   Giffer.Preview()->Rebind();
   avitest::SaveFile(InStart("out.avi"), {'o', 'l', 'd'});
   TScriptedDialogs Dialogs(
@@ -388,7 +388,7 @@ TEST_F(AviCommandsTest, TheLockOfAConversionPutsBackTheMenusAsItFoundThem) {
   TScriptedDialogs Opened;
   OpenThrough(Giffer, Video("video", "pal8", 15, 2), Opened);
   ASSERT_TRUE(Opened.Done());
-  ASSERT_EQ(Giffer.FFileName(), InStart("video.gif"));
+  ASSERT_EQ(Giffer.Project().FileName(), InStart("video.gif"));
   EXPECT_EQ(MenuStates(Giffer), Before) << "after an open";
 }
 

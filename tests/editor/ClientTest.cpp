@@ -653,14 +653,14 @@ TEST_F(ClientTest, TheFontDialogGivesTheTextItsColour) {
 
 TEST_F(ClientTest, StoringAnUntouchedFrameChangesNothing) {
   editor::TGifClientForm& Form = Open();
-  gif::TGIFSubImage& Frame = *Main().FGif()->Frames().SubImages(0);
+  gif::TGIFSubImage& Frame = *Main().Project().Image()->Frames().SubImages(0);
   std::vector<uint8_t> Before(Frame.Data(), Frame.Data() + Frame.PixelBytes());
   // The file's table: ours, padded to a power of two.
   std::vector<base::TColor> Table;
   for (int Index = 0; Index < Frame.ColorMap()->Count(); ++Index) Table.push_back(Frame.ColorMap()->Colors(Index));
   ASSERT_EQ(Table.size(), 8u);
   Form.StoreFrame();
-  gif::TGIFSubImage& Stored = *Main().FGif()->Frames().SubImages(0);
+  gif::TGIFSubImage& Stored = *Main().Project().Image()->Frames().SubImages(0);
   EXPECT_EQ(std::vector<uint8_t>(Stored.Data(), Stored.Data() + Stored.PixelBytes()), Before);
   ASSERT_EQ(Stored.ColorMap()->Count(), 8);
   for (int Index = 0; Index < 8; ++Index)
@@ -670,7 +670,7 @@ TEST_F(ClientTest, StoringAnUntouchedFrameChangesNothing) {
   EXPECT_TRUE(Stored.Transparent());
   EXPECT_EQ(Stored.GraphicControlExtension()->TransparentColor(), TransparentIndex);
   EXPECT_EQ(Stored.GraphicControlExtension()->Delay(), Delay);
-  EXPECT_TRUE(Main().Modified());
+  EXPECT_TRUE(Main().Project().Modified());
 }
 
 TEST_F(ClientTest, SaveCurrentFrameStoresTheDrawingWithItsTimingIntoThePreview) {
@@ -681,8 +681,8 @@ TEST_F(ClientTest, SaveCurrentFrameStoresTheDrawingWithItsTimingIntoThePreview) 
   Main().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Form.parentWidget()));
   Command("SaveFrame");
   EXPECT_EQ(Form.StatusPanel(7)->text(), "");
-  EXPECT_TRUE(Main().Modified());
-  gif::TGIFSubImage& Stored = *Main().FGif()->Frames().SubImages(0);
+  EXPECT_TRUE(Main().Project().Modified());
+  gif::TGIFSubImage& Stored = *Main().Project().Image()->Frames().SubImages(0);
   EXPECT_EQ(Stored.Pixels(10, 3), 0);
   EXPECT_EQ(Stored.GraphicControlExtension()->Delay(), Delay);
   EXPECT_EQ(Stored.GraphicControlExtension()->TransparentColor(), TransparentIndex);
@@ -763,7 +763,7 @@ TEST_F(ClientTest, APenColourNearestTheTransparentEntryNeverTakesIt) {
     SCOPED_TRACE(Case.Pen);
     editor::TGifClientForm& Form = Open(Case.Table);
     // The file's table, padded to a power of two.
-    const int Entries = Main().FGif()->Frames().SubImages(0)->ActiveColorMap()->Count();
+    const int Entries = Main().Project().Image()->Frames().SubImages(0)->ActiveColorMap()->Count();
     const uint8_t Index = static_cast<uint8_t>(Case.Added ? Entries : 255);
     {
       TScriptedDialogs Dialogs({uitest::ChooseColor(Case.Pen)});
@@ -774,7 +774,7 @@ TEST_F(ClientTest, APenColourNearestTheTransparentEntryNeverTakesIt) {
     Click(Form, {11, 3});
     Main().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(Form.parentWidget()));
     Command("SaveFrame");
-    gif::TGIFSubImage& Stored = *Main().FGif()->Frames().SubImages(0);
+    gif::TGIFSubImage& Stored = *Main().Project().Image()->Frames().SubImages(0);
     EXPECT_EQ(Stored.Pixels(10, 3), Index);
     EXPECT_EQ(Stored.Pixels(11, 3), Index);
     EXPECT_EQ(Stored.ActiveColorMap()->Count(), Case.Added ? Entries + 1 : 256);
@@ -810,8 +810,8 @@ TEST_F(ClientTest, ClosingAModifiedFrameAsksFirst) {
     EXPECT_EQ(Main().FrameEditor() == nullptr, Case.Closes);
     EXPECT_EQ(Main().Action("PenButton")->isEnabled(), !Case.Closes);
     EXPECT_EQ(Main().Action("UndoButton")->isEnabled(), !Case.Closes);
-    EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Pixels(10, 3) == 0, Case.Stored);
-    EXPECT_EQ(Main().Modified(), Case.Stored);
+    EXPECT_EQ(Main().Project().Image()->Frames().SubImages(0)->Pixels(10, 3) == 0, Case.Stored);
+    EXPECT_EQ(Main().Project().Modified(), Case.Stored);
     if (Alive) Alive->Discard();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Giffer.reset();
@@ -846,7 +846,7 @@ TEST_F(ClientTest, TheGifWizardAsksAboutTheFrameBeforeReplacingTheProject) {
   QPointer<editor::TGifClientForm> Alive(&Form);
   Tool("PenButton");
   Click(Form, {10, 3});
-  gif::TGIFImage* Project = Main().FGif();
+  gif::TGIFImage* Project = Main().Project().Image();
   editor::TGIFWizardForm& Wizard = *Main().Forms().GIFWizardForm;
   Wizard.show();
   editortest::RunPosted();
@@ -858,7 +858,7 @@ TEST_F(ClientTest, TheGifWizardAsksAboutTheFrameBeforeReplacingTheProject) {
   EXPECT_EQ(Shown[0].first, "Frame was modified Save changes?");
   EXPECT_FALSE(Wizard.Built());
   EXPECT_TRUE(Alive);
-  EXPECT_EQ(Main().FGif(), Project);
+  EXPECT_EQ(Main().Project().Image(), Project);
   Wizard.hide();
 }
 
@@ -867,7 +867,7 @@ TEST_F(ClientTest, TheEditedFrameIsFollowedWhenFramesAreAdded) {
   Tool("PenButton");
   Click(Form, {10, 3});
   // A frame put in front of it moves it to index 1.
-  gif::TGIFImage& Project = *Main().FGif();
+  gif::TGIFImage& Project = *Main().Project().Image();
   auto Front = std::make_unique<gif::TGIFSubImage>(&Project);
   Front->ColorMap()->Add(0x000000);
   Front->SetBounds(0, 0, 4, 4);
@@ -884,12 +884,12 @@ TEST_F(ClientTest, ADeletedFrameIsNotStoredIntoAnother) {
   editor::TGifClientForm& Form = Open();
   Tool("PenButton");
   Click(Form, {10, 3});
-  Main().FGif()->Frames().Delete(0);
+  Main().Project().Image()->Frames().Delete(0);
   // A new frame may well take the freed frame's place in memory.
   Main().Preview()->AddButtonClick();
   EXPECT_THROW(Form.StoreFrame(), base::EInvalidOperation);
   for (int Frame = 0; Frame < 2; ++Frame)
-    EXPECT_EQ(Main().FGif()->Frames().SubImages(Frame)->Pixels(10, 3), White) << Frame;
+    EXPECT_EQ(Main().Project().Image()->Frames().SubImages(Frame)->Pixels(10, 3), White) << Frame;
   EXPECT_EQ(Form.StatusPanel(7)->text(), "Modified");
 }
 
@@ -947,8 +947,8 @@ TEST_F(ClientTest, APastePastTheLargestScreenIsRefusedBeforeAnythingChanges) {
   PutOnClipboard(65535, 1, Qt::green);
   Command("Paste1");
   Form.StoreFrame();
-  EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Width(), 65535);
-  EXPECT_EQ(Main().FGif()->Frames().SubImages(0)->Pixels(65534, 0), Green);
+  EXPECT_EQ(Main().Project().Image()->Frames().SubImages(0)->Width(), 65535);
+  EXPECT_EQ(Main().Project().Image()->Frames().SubImages(0)->Pixels(65534, 0), Green);
 }
 
 TEST_F(ClientTest, APastePastAFramesPixelsOrThatCannotBeReadIsRefusedBeforeAnythingChanges) {

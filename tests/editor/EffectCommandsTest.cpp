@@ -128,10 +128,10 @@ TEST_F(EffectCommandsTest, EveryEffectRunsFromItsMenuAndThePreviewShowsTheResult
   for (const Case& C : Cases) {
     Open(4);
     C.Run(*this);
-    gif::TGIFImage& Project = *Giffer->FGif();
+    gif::TGIFImage& Project = *Giffer->Project().Image();
     C.Check(Project);
     EXPECT_EQ(CountOf(Project, C.Untouched, Grey(C.Untouched)), Width * Height) << C.Name;
-    EXPECT_TRUE(Giffer->Modified()) << C.Name;
+    EXPECT_TRUE(Giffer->Project().Modified()) << C.Name;
     for (int Frame = 0; Frame < 4; ++Frame)
       EXPECT_EQ(Project.Frames().SubImages(Frame)->GraphicControlExtension()->Delay(), 30) << C.Name;
     // The preview plays a fresh copy with the new frames.
@@ -153,12 +153,13 @@ TEST_F(EffectCommandsTest, ARunPastTheLastFrameIsRefusedBeforeAnythingChanges) {
   ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, editor::RangeMessage);
   EXPECT_EQ(editortest::Messages(Dialogs)[0].second, "Error!");
-  EXPECT_FALSE(Giffer->Modified());
-  for (int Frame = 0; Frame < 4; ++Frame) EXPECT_EQ(CountOf(*Giffer->FGif(), Frame, Grey(Frame)), Width * Height);
+  EXPECT_FALSE(Giffer->Project().Modified());
+  for (int Frame = 0; Frame < 4; ++Frame)
+    EXPECT_EQ(CountOf(*Giffer->Project().Image(), Frame, Grey(Frame)), Width * Height);
 
   Run<editor::TRainForm>("Rain1", [](editor::TRainForm& Form) { Form.CountFrame()->setText("3"); });
-  EXPECT_TRUE(Giffer->Modified());
-  EXPECT_GT(CountOf(*Giffer->FGif(), 1, Grey(3)), 0);
+  EXPECT_TRUE(Giffer->Project().Modified());
+  EXPECT_GT(CountOf(*Giffer->Project().Image(), 1, Grey(3)), 0);
 }
 
 TEST_F(EffectCommandsTest, TheDialogRefusesCountsThatGiveNoRunAndKeepsItsBoxes) {
@@ -184,7 +185,7 @@ TEST_F(EffectCommandsTest, TheDialogRefusesCountsThatGiveNoRunAndKeepsItsBoxes) 
     Giffer->Action("Lines1")->trigger();
     ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, C.Message);
-    EXPECT_FALSE(Giffer->Modified());
+    EXPECT_FALSE(Giffer->Project().Modified());
   }
   // Made once: the same dialog, with the box as it was left.
   editor::TLinesForm* Form = Giffer->Forms().LinesForm.get();
@@ -213,7 +214,7 @@ TEST_F(EffectCommandsTest, FallWallScaleDisablesUnfold) {
 TEST_F(EffectCommandsTest, AnEffectThatStopsPartWayKeepsTheFramesItWrote) {
   Open(4);
   // An empty frame in the middle of the run.
-  gif::TGIFImage& Project = *Giffer->FGif();
+  gif::TGIFImage& Project = *Giffer->Project().Image();
   Project.Frames().Add(std::make_unique<gif::TGIFSubImage>(&Project));
   Project.Frames().Move(4, 2);
   Giffer->Preview()->Rebind();
@@ -229,21 +230,21 @@ TEST_F(EffectCommandsTest, AnEffectThatStopsPartWayKeepsTheFramesItWrote) {
   EXPECT_EQ(ColorAt(*Giffer->Preview()->PreviewGif(), 0, 0, 0), Grey(3));
   EXPECT_GT(CountOf(Project, 1, Grey(3)), 0);
   EXPECT_EQ(CountOf(Project, 4, Grey(3)), Width * Height);
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
 }
 
 TEST_F(EffectCommandsTest, AnEffectStoppedBeforeItsFirstFrameLeavesTheProjectUnmodified) {
   Open(4);
   // The run's target has no picture, so nothing is drawn.
-  gif::TGIFImage& Project = *Giffer->FGif();
+  gif::TGIFImage& Project = *Giffer->Project().Image();
   Project.Frames().Add(std::make_unique<gif::TGIFSubImage>(&Project));
   Giffer->Preview()->Rebind();
-  ASSERT_FALSE(Giffer->Modified());
+  ASSERT_FALSE(Giffer->Project().Modified());
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Run<editor::TFallWallForm>("Fallwall1", [](editor::TFallWallForm& Form) { Form.CountFrame()->setText("5"); });
   ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Frame 5 is empty");
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_FALSE(Giffer->Project().Modified());
   for (int Frame = 0; Frame < 4; ++Frame) EXPECT_EQ(CountOf(Project, Frame, Grey(Frame)), Width * Height);
 }
 

@@ -128,7 +128,7 @@ class ExtensionsTest : public MainWindowTest {
     return Result;
   }
   gif::TGIFGraphicControlExtension& ProjectControl(int Frame) {
-    return *Giffer->FGif()->Frames().SubImages(Frame)->GraphicControlExtension();
+    return *Giffer->Project().Image()->Frames().SubImages(Frame)->GraphicControlExtension();
   }
 };
 
@@ -156,7 +156,7 @@ TEST_F(ExtensionsTest, TheTreeListsEveryFramesBlocksAndLocalTable) {
 
 TEST_F(ExtensionsTest, EachKindOfNodeHasItsIcon) {
   editor::TExtensionsForm& Form = Open();
-  gif::TGIFSubImage* First = Giffer->FGif()->Frames().SubImages(0);
+  gif::TGIFSubImage* First = Giffer->Project().Image()->Frames().SubImages(0);
   auto Text = std::make_unique<gif::TGIFTextExtension>(First);
   Text->Text().Add("text");
   First->Extensions()->Add(std::move(Text));
@@ -211,7 +211,7 @@ TEST_F(ExtensionsTest, SaveRoundsAndApplyTruncatesTheDelay) {
       Form.SaveButtonClick();
     }
     EXPECT_EQ(ProjectControl(0).Delay(), Case.Stored);
-    EXPECT_TRUE(Giffer->Modified());
+    EXPECT_TRUE(Giffer->Project().Modified());
     ASSERT_TRUE(Giffer->SaveButtonClick());
     EXPECT_EQ(ReadWithGiflib(InStart("ext.gif"))[0].Delay, Case.Stored);
     Giffer.reset();
@@ -231,7 +231,7 @@ TEST_F(ExtensionsTest, ValuesOutOfRangeWriteNothing) {
             (std::vector<std::pair<std::string, std::string>>{{"Transparent color index is out of range.", "Error!"},
                                                               {"Delay is out of range.", "Error!"}}));
   EXPECT_EQ(ProjectControl(0).Delay(), 10);
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_FALSE(Giffer->Project().Modified());
 }
 
 TEST_F(ExtensionsTest, ApplyAddsTheLoopOnlyOnFrameZero) {
@@ -239,11 +239,11 @@ TEST_F(ExtensionsTest, ApplyAddsTheLoopOnlyOnFrameZero) {
   Select(Form, 1, 0);
   EXPECT_FALSE(Form.Control<editor::TEditN>("Loop")->isEnabled());
   Form.Button1Click();
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 2);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(1)->Extensions()->Count(), 2);
   Select(Form, 0, 0);
   EXPECT_TRUE(Form.Control<editor::TEditN>("Loop")->isEnabled());
   Form.Button1Click();
-  const gif::TGIFExtensionList& First = *Giffer->FGif()->Frames().SubImages(0)->Extensions();
+  const gif::TGIFExtensionList& First = *Giffer->Project().Image()->Frames().SubImages(0)->Extensions();
   ASSERT_EQ(First.Count(), 2);
   ASSERT_NE(dynamic_cast<const gif::TGIFAppExtNSLoop*>(First.Extensions(1)), nullptr);
   // The loop count is then edited through its row.
@@ -302,8 +302,8 @@ TEST_F(ExtensionsTest, ExchangeAndMoveLeaveTheOneLoopBlockOnFrameZero) {
     Form.findChild<QPushButton*>("OkButton")->click();
   });
   Main.Action("Exchange1")->trigger();
-  EXPECT_EQ(Main.FGif()->Frames().SubImages(0)->Data()[0], 3);
-  EXPECT_EQ(LoopBlocks(*Main.FGif()), OnFirstOnly) << "after the exchange";
+  EXPECT_EQ(Main.Project().Image()->Frames().SubImages(0)->Data()[0], 3);
+  EXPECT_EQ(LoopBlocks(*Main.Project().Image()), OnFirstOnly) << "after the exchange";
   EXPECT_EQ(LoopBlocks(*Main.Preview()->PreviewGif()), OnFirstOnly) << "the preview's copy";
   WhenModal<editor::TMoveFrameForm>([](editor::TMoveFrameForm& Form) {
     Form.CurrentEdit()->setText("1");
@@ -311,8 +311,8 @@ TEST_F(ExtensionsTest, ExchangeAndMoveLeaveTheOneLoopBlockOnFrameZero) {
     Form.findChild<QPushButton*>("OkButton")->click();
   });
   Main.Action("Moveframe1")->trigger();
-  EXPECT_EQ(Main.FGif()->Frames().SubImages(0)->Data()[0], 1);
-  EXPECT_EQ(LoopBlocks(*Main.FGif()), OnFirstOnly) << "after the move";
+  EXPECT_EQ(Main.Project().Image()->Frames().SubImages(0)->Data()[0], 1);
+  EXPECT_EQ(LoopBlocks(*Main.Project().Image()), OnFirstOnly) << "after the move";
 
   // Apply on frame 0 finds the loop block there and adds none.
   Main.Action("ExtensButton")->trigger();
@@ -321,7 +321,7 @@ TEST_F(ExtensionsTest, ExchangeAndMoveLeaveTheOneLoopBlockOnFrameZero) {
   EXPECT_EQ(Node(Form, 0, 0)->text(0).toStdString(), "Netscape Loop Extension");
   EXPECT_EQ(Form.Control<editor::TEditN>("Loop")->text().toStdString(), "2");
   Form.Button1Click();
-  EXPECT_EQ(LoopBlocks(*Main.FGif()), OnFirstOnly) << "after Apply";
+  EXPECT_EQ(LoopBlocks(*Main.Project().Image()), OnFirstOnly) << "after Apply";
   ASSERT_TRUE(Main.SaveButtonClick());
 
   std::ifstream In(InStart("loop.gif"), std::ios::binary);
@@ -340,11 +340,11 @@ TEST_F(ExtensionsTest, DeletingFrameOneKeepsTheLoopCountInTheSavedFile) {
   editor::TGiffer& Main = Shown({"loop.gif"});
   {
     TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
-    Main.Preview()->SetFrameIndex(0);
+    Main.Project().SetFrameIndex(0);
     Main.Preview()->Button("DelButton")->click();
   }
-  EXPECT_EQ(Main.FGif()->Frames().SubImages(0)->Data()[0], 1);
-  EXPECT_EQ(LoopBlocks(*Main.FGif()), (std::vector<int>{1, 0, 0}));
+  EXPECT_EQ(Main.Project().Image()->Frames().SubImages(0)->Data()[0], 1);
+  EXPECT_EQ(LoopBlocks(*Main.Project().Image()), (std::vector<int>{1, 0, 0}));
   EXPECT_EQ(LoopBlocks(*Main.Preview()->PreviewGif()), (std::vector<int>{1, 0, 0})) << "the preview's copy";
   ASSERT_TRUE(Main.SaveButtonClick());
   const auto Read = ReadWithGiflib(InStart("loop.gif"));
@@ -364,7 +364,7 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
   });
   Form.AddButtonClick();
   EXPECT_FALSE(LoopOffered);
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 3);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(1)->Extensions()->Count(), 3);
   EXPECT_EQ(Node(Form, 1, 2)->text(0), "Comment Extension");
 
   Select(Form, 1, 0);
@@ -372,11 +372,11 @@ TEST_F(ExtensionsTest, AddOffersTheLoopOnlyOnFrameZeroAndDeleteAsks) {
     TScriptedDialogs Dialogs({uitest::Press(ui::mrCancel)});
     Form.DelButtonClick();
   }
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 3);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(1)->Extensions()->Count(), 3);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Form.DelButtonClick();
   EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Are you sure that you want delete this extension?");
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(1)->Extensions()->Count(), 2);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(1)->Extensions()->Count(), 2);
   EXPECT_EQ(Node(Form, 1, 0)->text(0), "Graphic Control Extension");
 }
 
@@ -404,13 +404,13 @@ TEST_F(ExtensionsTest, AddOfAKindTheFrameHoldsSelectsTheBlockItHas) {
                      {1, &editor::TExtensType::GraphContrExt, 1, "Graphic Control Extension"}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const int Count = Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count();
+    const int Count = Giffer->Project().Image()->Frames().SubImages(Case.Frame)->Extensions()->Count();
     TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
     Add(Case.Frame, Case.Kind);
     ASSERT_TRUE(Dialogs.Done());
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Frame " + std::to_string(Case.Frame) + " already has its " +
                                                           Case.Name + ", now selected: a frame holds only one.");
-    EXPECT_EQ(Giffer->FGif()->Frames().SubImages(Case.Frame)->Extensions()->Count(), Count);
+    EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(Case.Frame)->Extensions()->Count(), Count);
     EXPECT_EQ(Form.ExtenTree()->currentItem(), Node(Form, Case.Frame, Case.Selected));
   }
   ASSERT_TRUE(Giffer->SaveButtonClick());
@@ -475,11 +475,11 @@ TEST_F(ExtensionsTest, AnEditedCommentIsSavedAndTheDumpIsReadOnly) {
   EXPECT_EQ(ReadWithGiflib(InStart("ext.gif"))[1].Comments,
             (std::vector<std::string>{"first line\nsecond \xC3\xA9"}));
 
-  auto Unknown = std::make_unique<gif::TGIFUnknownAppExtension>(Giffer->FGif()->Frames().SubImages(0));
+  auto Unknown = std::make_unique<gif::TGIFUnknownAppExtension>(Giffer->Project().Image()->Frames().SubImages(0));
   Unknown->SetIdentifier("ANIMORA1");
   Unknown->SetAuthentication("1.0");
   Unknown->Blocks().push_back(std::make_unique<gif::TGIFBlock>(3));
-  Giffer->FGif()->Frames().SubImages(0)->Extensions()->Add(std::move(Unknown));
+  Giffer->Project().Image()->Frames().SubImages(0)->Extensions()->Add(std::move(Unknown));
   Giffer->Preview()->Rebind();
   Select(Form, 0, 1);
   EXPECT_EQ(Node(Form, 0, 1)->text(0), "Application Extension");
@@ -519,9 +519,8 @@ TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothi
   EXPECT_EQ(Memo.toPlainText(), "a\nb");
   ASSERT_TRUE(Form.Control<QToolButton>("SaveButton")->isEnabled());
   Form.SaveButtonClick();
-  const base::TStrings& Lines =
-      dynamic_cast<gif::TGIFCommentExtension&>(*Giffer->FGif()->Frames().SubImages(1)->Extensions()->Extensions(0))
-          .Text();
+  gif::TGIFSubImage& Second = *Giffer->Project().Image()->Frames().SubImages(1);
+  const base::TStrings& Lines = dynamic_cast<gif::TGIFCommentExtension&>(*Second.Extensions()->Extensions(0)).Text();
   ASSERT_EQ(Lines.Count(), 2);
   EXPECT_EQ(Lines.Strings(0), "a");
   EXPECT_EQ(Lines.Strings(1), "b");
@@ -533,7 +532,7 @@ TEST_F(ExtensionsTest, CtrlReturnStartsASecondCommentLineAndReturnAloneDoesNothi
   EXPECT_EQ(Memo.toPlainText(), "a\nb");
 
   // A dump takes no line either.
-  gif::TGIFSubImage* First = Giffer->FGif()->Frames().SubImages(0);
+  gif::TGIFSubImage* First = Giffer->Project().Image()->Frames().SubImages(0);
   auto Unknown = std::make_unique<gif::TGIFUnknownAppExtension>(First);
   Unknown->Blocks().push_back(std::make_unique<gif::TGIFBlock>(1));
   First->Extensions()->Add(std::move(Unknown));
@@ -610,7 +609,7 @@ TEST_F(ExtensionsTest, CommentLineBreaksReachOtherProgramsAndComeBack) {
   Main.LoadProject(InStart("lines.gif"));
   Select(Form, 1, 0);
   EXPECT_EQ(Memo.toPlainText(), "first line\nsecond line");
-  Main.FGif()->Frames().SubImages(0)->GraphicControlExtension()->SetDelay(20);
+  Main.Project().Image()->Frames().SubImages(0)->GraphicControlExtension()->SetDelay(20);
   ASSERT_TRUE(Main.SaveButtonClick());
   const TPeerComments Unedited = PeerComments(InStart("lines.gif"), 1);
   EXPECT_EQ(Unedited.Magick, "first linesecond line");

@@ -141,8 +141,8 @@ TEST_F(FileCommandsTest, TheDialogsOfferTheirFilters) {
   EXPECT_EQ(Dialogs.Calls()[1].FileName, InStart("clip.gif"));
   // Only the import shows the picture it is about to take.
   for (size_t Index = 0; Index < 4; ++Index) EXPECT_EQ(Dialogs.Calls()[Index].PicturePreview, Index == 3) << Index;
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 2);
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 struct SaveCase {
@@ -158,26 +158,26 @@ TEST_P(SaveByExtension, WritesTheFormatOfTheExtensionAndOpensAgain) {
   const SaveCase& Case = GetParam();
   maintest::WriteGIF(InStart("clip.gif"), 12, 10);
   editor::TGiffer& Giffer = Opened("clip.gif");
-  ASSERT_EQ(Giffer.FGif()->Frames().Count(), 2);
-  Giffer.SetModified(true);
+  ASSERT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
+  Giffer.Project().SetModified(true);
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart(Case.File))});
   if (std::string(Case.Format) == "JPEG") AcceptJPEGOptions();
   Giffer.Action("Saveas1")->trigger();
   EXPECT_TRUE(Dialogs.Done());
   EXPECT_EQ(FormatOf(InStart(Case.File)), Case.Format);
-  EXPECT_EQ(Giffer.FFileName(), InStart(Case.File));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart(Case.File));
   EXPECT_EQ(Giffer.windowTitle().toStdString(), std::string("Veltrane Animora Pro: ") + Case.File);
-  EXPECT_EQ(Giffer.Modified(), Case.StaysModified);
+  EXPECT_EQ(Giffer.Project().Modified(), Case.StaysModified);
   // No temporary file is left beside the output.
   EXPECT_EQ(QDir(QString::fromStdString(Start.Path())).entryList(QDir::Files).size(), 2);
 
   if (Case.StaysModified) Dialogs.Then(uitest::Press(ui::mrNo));
   Giffer.LoadProject(InStart(Case.File));
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), std::string(Case.Format) == "GIF" ? 2 : 1);
-  EXPECT_EQ(Giffer.FGif()->Width(), 12);
-  EXPECT_EQ(Giffer.FGif()->Height(), 10);
-  EXPECT_FALSE(Giffer.Modified());
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), std::string(Case.Format) == "GIF" ? 2 : 1);
+  EXPECT_EQ(Giffer.Project().Image()->Width(), 12);
+  EXPECT_EQ(Giffer.Project().Image()->Height(), 10);
+  EXPECT_FALSE(Giffer.Project().Modified());
   EXPECT_TRUE(Dialogs.Done());
 }
 
@@ -213,7 +213,7 @@ TEST_P(PartialSaveQuestion, YesGoesOnOnlyWhenNothingIsLeftUnsaved) {
     ASSERT_TRUE(Dialogs.Done());
   }
   // A change after that save, so that the question is asked.
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart(Case.File))));
   TScriptedDialogs Dialogs;
   if (!Case.Closing) Dialogs.Then(uitest::OpenFiles({InStart("other.gif")}));
@@ -233,15 +233,15 @@ TEST_P(PartialSaveQuestion, YesGoesOnOnlyWhenNothingIsLeftUnsaved) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(InStart(Case.File)))) << "Yes saved what it could";
   if (Case.GoesOn) {
     if (!Case.Closing) {
-      EXPECT_EQ(Giffer.FFileName(), InStart("other.gif"));
+      EXPECT_EQ(Giffer.Project().FileName(), InStart("other.gif"));
     }
     return;
   }
   EXPECT_TRUE(Giffer.isVisible());
-  EXPECT_TRUE(Giffer.Modified());
-  EXPECT_EQ(Giffer.FFileName(), InStart(Case.File));
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), Case.Frames);
+  EXPECT_TRUE(Giffer.Project().Modified());
+  EXPECT_EQ(Giffer.Project().FileName(), InStart(Case.File));
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), Case.Frames);
   EXPECT_FALSE(Settings.Store.ValueExists(ui::OptionSection, "WinState")) << "the close went no further";
   const std::string Partial =
       std::string("Only the current frame is saved in ") + Case.File + "; save as GIF to keep every frame.";
@@ -275,7 +275,7 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
   editor::TGiffer& Giffer = Opened("clip.gif");
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Giffer.SetModified(true);
+    Giffer.Project().SetModified(true);
     TScriptedDialogs Dialogs({uitest::SaveAs(InStart(C.File))});
     if (C.Message) Dialogs.Then(uitest::Press(ui::mrOk));
     if (C.JPEGOptions) WhenModal<editor::TSaveJPEGForm>([](editor::TSaveJPEGForm& Form) { Form.reject(); });
@@ -285,9 +285,9 @@ TEST_F(FileCommandsTest, ASaveThatWroteNothingKeepsTheNameAndTitle) {
       EXPECT_EQ(editortest::Messages(Dialogs).back().first.rfind(C.Message, 0), 0u);
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(InStart(C.File))));
-    EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+    EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
     EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: clip.gif");
-    EXPECT_TRUE(Giffer.Modified());
+    EXPECT_TRUE(Giffer.Project().Modified());
   }
   // So Save still writes the whole animation where it came from.
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
@@ -307,7 +307,7 @@ TEST_F(FileCommandsTest, SaveThroughALinkWritesTheFileItNamesAndAFifoIsRefused) 
   };
   const ino_t Before = InodeOf(InStart("real/clip.gif"));
   editor::TGiffer& Giffer = Opened("link.gif");
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   ASSERT_TRUE(Giffer.SaveButtonClick());
   EXPECT_TRUE(fs::is_symlink(InStart("link.gif")));
   EXPECT_NE(InodeOf(InStart("real/clip.gif")), Before) << "the file the link names got the save";
@@ -319,26 +319,26 @@ TEST_F(FileCommandsTest, SaveThroughALinkWritesTheFileItNamesAndAFifoIsRefused) 
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(editortest::Messages(Dialogs).back().first, InStart("pipe.gif") + " is not a regular file");
   EXPECT_TRUE(fs::is_fifo(InStart("pipe.gif")));
-  EXPECT_EQ(Giffer.FFileName(), InStart("link.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("link.gif"));
 }
 
 TEST_F(FileCommandsTest, TheTitleFollowsTheNameOfEverySave) {
   editor::TGiffer& Giffer = Shown();
   CreateNew(Giffer, "2", "4", "3");
   ASSERT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   {
     TScriptedDialogs Failed({uitest::SaveAs(InStart("missing/new.gif")), uitest::Press(ui::mrOk)});
     Giffer.Action("SaveButton")->trigger();
     ASSERT_TRUE(Failed.Done());
   }
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
-  EXPECT_EQ(Giffer.FFileName(), "");
+  EXPECT_EQ(Giffer.Project().FileName(), "");
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("new.gif"))});
   Giffer.Action("SaveButton")->trigger();
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(FormatOf(InStart("new.gif")), "GIF");
-  EXPECT_EQ(Giffer.FFileName(), InStart("new.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("new.gif"));
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: new.gif");
 }
 
@@ -357,24 +357,24 @@ TEST_F(FileCommandsTest, ReplacingAFileTheUserDidNotOpenAsksFirst) {
               (std::vector<std::pair<std::string, std::string>>{{Question, "Confirm"}}));
     EXPECT_EQ(Dialogs.Calls()[2].FileName, InStart("other.gif"));
     EXPECT_EQ(FormatOf(InStart("other.gif")), "BMP");
-    EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+    EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
   }
   {
     TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif")), uitest::Press(ui::mrYes)});
     Giffer.Action("Saveas1")->trigger();
     ASSERT_TRUE(Dialogs.Done());
     EXPECT_EQ(FormatOf(InStart("other.gif")), "GIF");
-    EXPECT_EQ(Giffer.FFileName(), InStart("other.gif"));
+    EXPECT_EQ(Giffer.Project().FileName(), InStart("other.gif"));
   }
   {
     // Its own file, by Save as and by Save, without a question.
     TScriptedDialogs Dialogs({uitest::SaveAs(InStart("other.gif"))});
     Giffer.Action("Saveas1")->trigger();
-    Giffer.SetModified(true);
+    Giffer.Project().SetModified(true);
     Giffer.Action("SaveButton")->trigger();
     EXPECT_TRUE(Dialogs.Done());
     EXPECT_TRUE(editortest::Messages(Dialogs).empty());
-    EXPECT_FALSE(Giffer.Modified());
+    EXPECT_FALSE(Giffer.Project().Modified());
   }
   {
     // A frame exported over the project's own file would replace the animation.
@@ -393,12 +393,12 @@ TEST_F(FileCommandsTest, ReplacingAFileTheUserDidNotOpenAsksFirst) {
 TEST_F(FileCommandsTest, APictureOpensAsAOneFrameProject) {
   WriteBMP(InStart("still.bmp"), 20, 15);
   editor::TGiffer& Giffer = Opened("still.bmp");
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 1);
-  EXPECT_EQ(Giffer.FGif()->Width(), 20);
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer.Project().Image()->Width(), 20);
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: still.bmp");
-  EXPECT_EQ(Giffer.FProjectOpen(), 1);
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().IsOpen());
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 struct DamageCase {
@@ -428,9 +428,9 @@ TEST_F(FileCommandsTest, ADamagedGIFIsReportedAndLeavesNoProjectOnShow) {
     Giffer.Action("OpenButton")->trigger();
     ASSERT_TRUE(Dialogs.Done()) << Case.Message;
     EXPECT_EQ(Dialogs.Calls()[1].Text, Case.Message);
-    EXPECT_EQ(Giffer.FGif(), nullptr);
-    EXPECT_EQ(Giffer.FProjectOpen(), 0);
-    EXPECT_EQ(Giffer.FFileName(), "");
+    EXPECT_EQ(Giffer.Project().Image(), nullptr);
+    EXPECT_FALSE(Giffer.Project().IsOpen());
+    EXPECT_EQ(Giffer.Project().FileName(), "");
     EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro");
     EXPECT_FALSE(Giffer.Action("Saveas1")->isEnabled());
     EXPECT_FALSE(Giffer.Action("ExportFrameButton")->isEnabled());
@@ -453,13 +453,13 @@ TEST_P(ReplaceQuestion, AModifiedProjectAsksBeforeItIsReplaced) {
   maintest::WriteGIF(InStart("clip.gif"));
   WriteBMP(InStart("still.bmp"), 4, 4);
   editor::TGiffer& Giffer = Opened("clip.gif");
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   TScriptedDialogs Dialogs({uitest::OpenFiles({InStart("still.bmp")}), uitest::Press(GetParam().Answer)});
   Giffer.Action("OpenButton")->trigger();
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(Dialogs.Calls()[1].Text, "Save changes?");
-  EXPECT_EQ(Giffer.FFileName(), InStart(GetParam().Replaced ? "still.bmp" : "clip.gif"));
-  EXPECT_EQ(Giffer.Modified(), !GetParam().Replaced);
+  EXPECT_EQ(Giffer.Project().FileName(), InStart(GetParam().Replaced ? "still.bmp" : "clip.gif"));
+  EXPECT_EQ(Giffer.Project().Modified(), !GetParam().Replaced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
@@ -470,14 +470,14 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceQuestion,
 TEST_F(FileCommandsTest, OneFrameKeepsItsTablesAndExtensions) {
   WriteTimedGIF(InStart("one.gif"), 1);
   editor::TGiffer& Giffer = Opened("one.gif");
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  ASSERT_EQ(Giffer.FGif()->Frames().Count(), 1);
-  const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
-  EXPECT_EQ(Giffer.FGif()->GetGlobalColorMap()->Count(), 2);
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  ASSERT_EQ(Giffer.Project().Image()->Frames().Count(), 1);
+  const gif::TGIFSubImage& Frame = *Giffer.Project().Image()->Frames().SubImages(0);
+  EXPECT_EQ(Giffer.Project().Image()->GetGlobalColorMap()->Count(), 2);
   EXPECT_EQ(Frame.ColorMap()->Count(), 0);
   EXPECT_EQ(Delay(Frame), 25);
   EXPECT_TRUE(HasComment(Frame));
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 TEST_F(FileCommandsTest, AnUnchangedOneFrameGIFSavesAsItWasRead) {
@@ -503,19 +503,19 @@ TEST_F(FileCommandsTest, AnUnchangedOneFrameGIFSavesAsItWasRead) {
 TEST_F(FileCommandsTest, NewMakesBlankFramesOfTheEnteredSize) {
   editor::TGiffer& Giffer = Shown();
   CreateNew(Giffer, "3", "120", "80");
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  ASSERT_EQ(Giffer.FGif()->Frames().Count(), 3);
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  ASSERT_EQ(Giffer.Project().Image()->Frames().Count(), 3);
   for (int Index = 0; Index < 3; ++Index) {
-    EXPECT_EQ(Giffer.FGif()->Frames().SubImages(Index)->Width(), 120);
-    EXPECT_EQ(Giffer.FGif()->Frames().SubImages(Index)->Height(), 80);
+    EXPECT_EQ(Giffer.Project().Image()->Frames().SubImages(Index)->Width(), 120);
+    EXPECT_EQ(Giffer.Project().Image()->Frames().SubImages(Index)->Height(), 80);
   }
-  EXPECT_EQ(Giffer.FGif()->ReductionMethod(), gif::rdOptimizedWindows);
+  EXPECT_EQ(Giffer.Project().Image()->ReductionMethod(), gif::rdOptimizedWindows);
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: New Gif");
-  EXPECT_EQ(Giffer.FFileName(), "");
-  EXPECT_EQ(Giffer.FProjectOpen(), 1);
+  EXPECT_EQ(Giffer.Project().FileName(), "");
+  EXPECT_TRUE(Giffer.Project().IsOpen());
   EXPECT_EQ(Giffer.StatusPanel(0)->text(), "Ready");
   EXPECT_EQ(Giffer.StatusPanel(1)->text(), " Frame 1 of 3");
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   // Without a name, saving asks for one.
   TScriptedDialogs Dialogs({uitest::Cancel(TDialogKind::Save)});
   EXPECT_FALSE(Giffer.SaveButtonClick());
@@ -546,8 +546,8 @@ TEST_P(NewRefusal, TheDialogRefusesAndCancelChangesNothing) {
   Giffer.Action("CreateButton")->trigger();
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(Dialogs.Calls()[0].Text, Case.Message);
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 2);
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NewRefusal,
@@ -570,8 +570,8 @@ TEST_P(ExportFrame, WritesTheCurrentFrameAndLeavesTheProject) {
   Giffer.Action("ExportFrameButton")->trigger();
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(FormatOf(InStart(GetParam().File)), GetParam().Format);
-  EXPECT_FALSE(Giffer.Modified());
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  EXPECT_FALSE(Giffer.Project().Modified());
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
 
   gif::TGIFImage Back;
   if (std::string(GetParam().Format) == "GIF") {
@@ -592,17 +592,17 @@ TEST_F(FileCommandsTest, ImportIntoAFrameKeepsItsTiming) {
   WriteTimedGIF(InStart("timed.gif"), 2);
   WriteBMP(InStart("still.bmp"), 8, 6);
   editor::TGiffer& Giffer = Opened("timed.gif");
-  ASSERT_EQ(Giffer.FGif()->Frames().Count(), 2);
+  ASSERT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
   TScriptedDialogs Dialogs({uitest::OpenFiles({InStart("still.bmp")})});
   Giffer.Action("ImportFrameButton")->trigger();
   ASSERT_TRUE(Dialogs.Done());
-  const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
+  const gif::TGIFSubImage& Frame = *Giffer.Project().Image()->Frames().SubImages(0);
   EXPECT_EQ(Delay(Frame), 25);
   EXPECT_TRUE(HasComment(Frame));
   // The checkered frame now shows the plain picture.
   ASSERT_NE(Frame.Data(), nullptr);
   EXPECT_EQ(Frame.ActiveColorMap()->Colors(Frame.Data()[0]), Frame.ActiveColorMap()->Colors(Frame.Data()[1]));
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
 }
 
 TEST_F(FileCommandsTest, TheExchangeFileGoesIntoTheCurrentFrame) {
@@ -610,17 +610,17 @@ TEST_F(FileCommandsTest, TheExchangeFileGoesIntoTheCurrentFrame) {
   editor::TGiffer& Giffer = Opened("timed.gif");
   // Missing: the file error, and the frame is as it was.
   EXPECT_ANY_THROW(Giffer.LoadExchangeBitmap());
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   graphics::TBitmap Bitmap;
   Bitmap.SetPixelFormat(graphics::pf24bit);
   Bitmap.SetWidth(8);
   Bitmap.SetHeight(6);
   editor::WriteExchangeFile(Giffer.FDataDir(), Bitmap);
   Giffer.LoadExchangeBitmap();
-  const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
+  const gif::TGIFSubImage& Frame = *Giffer.Project().Image()->Frames().SubImages(0);
   EXPECT_EQ(Delay(Frame), 25);
   EXPECT_TRUE(HasComment(Frame));
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
 }
 
 // The first entry of a JPEG file's first quantisation table: 16 at quality 50, 8 at 75.
@@ -679,10 +679,10 @@ TEST_P(Scan, OnlyResultOneTakesTheScannedImageIntoTheCurrentFrame) {
   Giffer.Action("ScanButton")->trigger();
   EXPECT_EQ(Plexor.Calls, std::vector<std::string>{"Scan"});
   EXPECT_EQ(Folder, Giffer.FDataDir());
-  const gif::TGIFSubImage& Frame = *Giffer.FGif()->Frames().SubImages(0);
+  const gif::TGIFSubImage& Frame = *Giffer.Project().Image()->Frames().SubImages(0);
   const bool Plain = Frame.ActiveColorMap()->Colors(Frame.Data()[0]) == Frame.ActiveColorMap()->Colors(Frame.Data()[1]);
   EXPECT_EQ(Plain, GetParam().Loads);
-  EXPECT_EQ(Giffer.Modified(), GetParam().Loads);
+  EXPECT_EQ(Giffer.Project().Modified(), GetParam().Loads);
   EXPECT_EQ(Delay(Frame), 25);
 }
 
@@ -694,7 +694,7 @@ INSTANTIATE_TEST_SUITE_P(Results, Scan,
 TEST_F(FileCommandsTest, TheCutWizardReceivesTheCurrentFrameThroughTheExchangeFile) {
   WriteTimedGIF(InStart("timed.gif"), 2);
   editor::TGiffer& Giffer = Opened("timed.gif");
-  Giffer.Preview()->SetFrameIndex(1);
+  Giffer.Project().SetFrameIndex(1);
   std::vector<base::TColor> Seen;
   Plexor.OnCutWizard = [&Seen](const std::string& DataDir) {
     graphics::TBitmap Bitmap;
@@ -708,7 +708,7 @@ TEST_F(FileCommandsTest, TheCutWizardReceivesTheCurrentFrameThroughTheExchangeFi
   EXPECT_EQ(Plexor.Calls, std::vector<std::string>{"CutWizard"});
   // Frame 2 starts with white: (X + Y + 1) % 2 picks the second colour at 0, 0.
   EXPECT_EQ(Seen, (std::vector<base::TColor>{0xFFFFFF, 0x000000}));
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 struct WarningCase {

@@ -59,13 +59,14 @@ class FrameCommandsTest : public MainWindowTest {
   editor::TGiffer& Open(int Count, int Width = 6, int Height = 4, std::vector<std::pair<int, int>> Changes = {}) {
     WriteFrames(InStart("frames.gif"), Count, Width, Height, std::move(Changes));
     editor::TGiffer& Giffer = Shown({"frames.gif"});
-    EXPECT_EQ(Giffer.FGif()->Frames().Count(), Count);
+    EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), Count);
     return Giffer;
   }
   // The first index of every frame, in order.
   std::vector<int> Order() const {
     std::vector<int> Result;
-    for (int I = 0; I < Giffer->FGif()->Frames().Count(); ++I) Result.push_back(Giffer->FGif()->Frames().SubImages(I)->Data()[0]);
+    const gif::TGIFImageList& Frames = Giffer->Project().Image()->Frames();
+    for (int I = 0; I < Frames.Count(); ++I) Result.push_back(Frames.SubImages(I)->Data()[0]);
     return Result;
   }
 };
@@ -114,7 +115,7 @@ TEST_F(FrameCommandsTest, ExchangeAndMoveCheckTheirFrameNumbers) {
       EXPECT_EQ(Used, Giffer->Forms().ExchangePlaceForm.get());
     }
     EXPECT_EQ(Order(), Case.Order.empty() ? Start : Case.Order);
-    EXPECT_EQ(Giffer->Modified(), Case.Message.empty());
+    EXPECT_EQ(Giffer->Project().Modified(), Case.Message.empty());
     if (Case.Message.empty()) {
       EXPECT_TRUE(editortest::Messages(Dialogs).empty());
       EXPECT_EQ(Giffer->Preview()->PreviewGif()->Frames().SubImages(0)->Data()[0], Order()[0]);
@@ -140,19 +141,19 @@ TEST_F(FrameCommandsTest, TheDialogsAreMadeOnceAndKeepTheirValues) {
   EXPECT_EQ(Main.Forms().ExchangePlaceForm.get(), Form);
   EXPECT_EQ(Form->FirstFrameEdit()->text(), "2");
   EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2}));
-  EXPECT_FALSE(Main.Modified());
+  EXPECT_FALSE(Main.Project().Modified());
 }
 
 TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsAOnePixelChange) {
   editor::TGiffer& Main = Open(3, 40, 30, {{10, 20}});
   Main.Action("Optimizeframesize1")->trigger();
-  const gif::TGIFSubImage& Second = *Main.FGif()->Frames().SubImages(1);
+  const gif::TGIFSubImage& Second = *Main.Project().Image()->Frames().SubImages(1);
   EXPECT_EQ(Second.BoundsRect(), base::Bounds(10, 20, 1, 1));
   EXPECT_EQ(Second.Data()[0], 1);
   // Identical to the frame before: kept whole.
-  EXPECT_EQ(Main.FGif()->Frames().SubImages(2)->Width(), 40);
+  EXPECT_EQ(Main.Project().Image()->Frames().SubImages(2)->Width(), 40);
   EXPECT_EQ(Main.Preview()->PreviewGif()->Frames().SubImages(1)->Width(), 1);
-  EXPECT_TRUE(Main.Modified());
+  EXPECT_TRUE(Main.Project().Modified());
 }
 
 TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsTinyFramesOnALargeSparseScreen) {
@@ -174,14 +175,14 @@ TEST_F(FrameCommandsTest, OptimizeFrameSizeCropsTinyFramesOnALargeSparseScreen) 
     Image.SaveToFile(InStart("sparse.gif"));
   }
   editor::TGiffer& Main = Shown({"sparse.gif"});
-  ASSERT_EQ(Main.FGif()->Frames().Count(), 100);
+  ASSERT_EQ(Main.Project().Image()->Frames().Count(), 100);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Main.Action("Optimizeframesize1")->trigger();
   EXPECT_TRUE(Dialogs.Calls().empty()) << Dialogs.Calls().front().Text;
   for (int Index = 1; Index < 100; Index += 2)
-    EXPECT_EQ(Main.FGif()->Frames().SubImages(Index)->BoundsRect(), base::Bounds(Index / 2 * 300 + 1, Index / 2 * 300, 1, 1))
+    EXPECT_EQ(Main.Project().Frame(Index)->BoundsRect(), base::Bounds(Index / 2 * 300 + 1, Index / 2 * 300, 1, 1))
         << "frame " << Index;
-  EXPECT_TRUE(Main.Modified());
+  EXPECT_TRUE(Main.Project().Modified());
 }
 
 TEST(PrintRect, OnePixelPerPointCentredHalvesToEven) {
@@ -301,10 +302,10 @@ TEST_F(FrameCommandsTest, ThePaletteWindowShowsAndRecoloursTheGlobalTable) {
   Form->PaintBoxPaletteMouseUp(5, 5);
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_EQ(Dialogs.Calls()[0].Color, 0x000000);
-  EXPECT_EQ(Main.FGif()->GetGlobalColorMap()->Colors(0), 0x0000FF);
+  EXPECT_EQ(Main.Project().Image()->GetGlobalColorMap()->Colors(0), 0x0000FF);
   EXPECT_EQ(Main.Preview()->PreviewGif()->GetGlobalColorMap()->Colors(0), 0x0000FF);
   EXPECT_EQ(Grid.Colors(0), 0x0000FF);
-  EXPECT_TRUE(Main.Modified());
+  EXPECT_TRUE(Main.Project().Modified());
 
   // A re-bind gives the window the new copy's table; closing the project closes it.
   Main.Action("Optimize1")->trigger();
@@ -372,10 +373,10 @@ TEST_F(FrameCommandsTest, OptimizeColorMapMergesTheProjectsTables) {
   Image.SaveToFile(InStart("local.gif"));
   editor::TGiffer& Main = Shown({"local.gif"});
   Main.Action("Optimize1")->trigger();
-  EXPECT_EQ(Main.FGif()->GetGlobalColorMap()->Count(), 3);
-  for (gif::TGIFImage* Each : {Main.FGif(), Main.Preview()->PreviewGif()})
+  EXPECT_EQ(Main.Project().Image()->GetGlobalColorMap()->Count(), 3);
+  for (gif::TGIFImage* Each : {Main.Project().Image(), Main.Preview()->PreviewGif()})
     for (int I = 0; I < 2; ++I) EXPECT_EQ(Each->Frames().SubImages(I)->ColorMap()->Count(), 0);
-  EXPECT_TRUE(Main.Modified());
+  EXPECT_TRUE(Main.Project().Modified());
 }
 
 // The distinct indexes frame Index of the project uses outside its transparent ones.
@@ -421,15 +422,15 @@ TEST_F(FrameCommandsTest, TheOptimizerReducesEveryFrameAndKeepsTransparency) {
   Form->ToolButton("ToolButton1")->click();
   ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
   EXPECT_EQ(editortest::Messages(Dialogs)[0], std::make_pair(std::string("GIF was optimized."), std::string("Optimization")));
-  EXPECT_EQ(Main.FGif()->ReductionMethod(), gif::rdQuantize);
-  EXPECT_EQ(Main.FGif()->QuantizeBits(), 5);
-  for (int F = 0; F < 2; ++F) EXPECT_LE(OpaqueIndexes(*Main.FGif()->Frames().SubImages(F)).size(), 32u) << F;
-  const gif::TGIFSubImage& Second = *Main.FGif()->Frames().SubImages(1);
+  EXPECT_EQ(Main.Project().Image()->ReductionMethod(), gif::rdQuantize);
+  EXPECT_EQ(Main.Project().Image()->QuantizeBits(), 5);
+  for (int F = 0; F < 2; ++F) EXPECT_LE(OpaqueIndexes(*Main.Project().Image()->Frames().SubImages(F)).size(), 32u) << F;
+  const gif::TGIFSubImage& Second = *Main.Project().Image()->Frames().SubImages(1);
   ASSERT_TRUE(Second.Transparent());
   const uint8_t T = Second.GraphicControlExtension()->TransparentColor();
   for (int I = 0; I < 256; ++I) EXPECT_EQ(Second.Data()[I] == T, I < 16) << I;
   EXPECT_EQ(Second.GraphicControlExtension()->Delay(), 7);
-  EXPECT_TRUE(Main.Modified());
+  EXPECT_TRUE(Main.Project().Modified());
   gif::GIFLibraryDefaults().QuantizeBits = 8;
 
   // Closing the project closes the window.
@@ -482,25 +483,25 @@ TEST_F(FrameCommandsTest, TheOptimizerWithoutAColourMethodKeepsWhatEveryFrameSho
 
 TEST_F(FrameCommandsTest, TheOptimizerMirrorsTheProjectAndCanWorkOnOneFrame) {
   editor::TGiffer& Main = Open(2);
-  Main.FGif()->SetReductionMethod(gif::rdQuantize);
-  Main.FGif()->SetQuantizeBits(8);
-  Main.FGif()->SetCompression(gif::ckRLE);
+  Main.Project().Image()->SetReductionMethod(gif::rdQuantize);
+  Main.Project().Image()->SetQuantizeBits(8);
+  Main.Project().Image()->SetCompression(gif::ckRLE);
   Main.Action("Optimizepalette1")->trigger();
   editor::TOptimizerForm& Form = *Main.OptimizerForm();
   EXPECT_TRUE(Form.RadioButton("NoneColor")->isChecked());
   EXPECT_TRUE(Form.RadioButton("RadioButton14")->isChecked());
   Form.RadioButton("MonochromeColor")->setChecked(true);
   Form.CheckBox("AllFrameCb")->setChecked(false);
-  Main.Preview()->SetFrameIndex(1);
-  const std::vector<uint8_t> First(Main.FGif()->Frames().SubImages(0)->Data(),
-                                   Main.FGif()->Frames().SubImages(0)->Data() + 24);
+  Main.Project().SetFrameIndex(1);
+  const std::vector<uint8_t> First(Main.Project().Image()->Frames().SubImages(0)->Data(),
+                                   Main.Project().Image()->Frames().SubImages(0)->Data() + 24);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Form.ToolButton1Click();
-  EXPECT_EQ(Main.FGif()->ReductionMethod(), gif::rdMonochrome);
-  EXPECT_EQ(Main.FGif()->Compression(), gif::ckRLE);
-  EXPECT_EQ(std::vector<uint8_t>(Main.FGif()->Frames().SubImages(0)->Data(), Main.FGif()->Frames().SubImages(0)->Data() + 24),
-            First);
-  EXPECT_EQ(Main.FGif()->Frames().SubImages(1)->ColorMap()->Count(), 2);
+  EXPECT_EQ(Main.Project().Image()->ReductionMethod(), gif::rdMonochrome);
+  EXPECT_EQ(Main.Project().Image()->Compression(), gif::ckRLE);
+  const uint8_t* Merged = Main.Project().Frame(0)->Data();
+  EXPECT_EQ(std::vector<uint8_t>(Merged, Merged + 24), First);
+  EXPECT_EQ(Main.Project().Image()->Frames().SubImages(1)->ColorMap()->Count(), 2);
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ QMdiSubWindow* PreviewWindow(editor::TGiffer& Giffer) {
 
 TEST_F(MainWindowTest, WithoutAProjectTheFrameMenusAreOffAndTheStartCommandsOn) {
   editor::TGiffer& Giffer = Shown();
-  EXPECT_EQ(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FProjectOpen(), 0);
+  EXPECT_EQ(Giffer.Project().Image(), nullptr);
+  EXPECT_FALSE(Giffer.Project().IsOpen());
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro");
   for (const char* Menu : FrameMenus) {
     EXPECT_FALSE(editor::TGiffer::CommandOn(MenuAction(Giffer, Menu))) << Menu;
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, WithoutAProjectTheFrameMenusAreOffAndTheStartCommandsOn) 
   }
   for (const char* Name : FrameCommands) EXPECT_FALSE(editor::TGiffer::CommandOn(Giffer.Action(Name))) << Name;
   for (const char* Name : ProjectlessCommands) EXPECT_TRUE(editor::TGiffer::CommandOn(Giffer.Action(Name))) << Name;
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   // No frame editor: the edit tools and the View menu are off.
   EXPECT_FALSE(MenuAction(Giffer, "Edit1")->isEnabled());
   EXPECT_FALSE(MenuAction(Giffer, "View1")->isEnabled());
@@ -69,16 +69,16 @@ TEST_F(MainWindowTest, WithoutAProjectTheFrameMenusAreOffAndTheStartCommandsOn) 
 TEST_F(MainWindowTest, ALoadedProjectTurnsTheFrameCommandsOn) {
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Shown({"clip.gif"});
-  ASSERT_NE(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FGif()->Frames().Count(), 2);
-  EXPECT_EQ(Giffer.FProjectOpen(), 1);
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
+  EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), 2);
+  EXPECT_TRUE(Giffer.Project().IsOpen());
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: clip.gif");
-  EXPECT_EQ(Giffer.FGif()->BackdropColor(), graphics::clWindow);
+  EXPECT_EQ(Giffer.Project().Image()->BackdropColor(), graphics::clWindow);
   for (const char* Menu : FrameMenus) EXPECT_TRUE(MenuAction(Giffer, Menu)->isEnabled()) << Menu;
   for (const char* Name : FrameCommands) EXPECT_TRUE(editor::TGiffer::CommandOn(Giffer.Action(Name))) << Name;
   EXPECT_TRUE(Giffer.Action("Saveas1")->isEnabled());
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 TEST_F(MainWindowTest, EditCommandsReachTheFrameEditor) {
@@ -120,10 +120,10 @@ TEST_F(MainWindowTest, AFileThatCannotBeLoadedLeavesNoProject) {
   editor::TGiffer& Giffer = Shown({"bad.gif"});
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_EQ(Dialogs.Calls()[0].Type, ui::mtError);
-  EXPECT_EQ(Giffer.FGif(), nullptr);
-  EXPECT_EQ(Giffer.FProjectOpen(), 0);
+  EXPECT_EQ(Giffer.Project().Image(), nullptr);
+  EXPECT_FALSE(Giffer.Project().IsOpen());
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro");
-  EXPECT_EQ(Giffer.FFileName(), "");
+  EXPECT_EQ(Giffer.Project().FileName(), "");
   EXPECT_FALSE(MenuAction(Giffer, "Frame1")->isEnabled());
 }
 
@@ -132,32 +132,32 @@ TEST_F(MainWindowTest, TheModifiedFlagIsTheSaveButton) {
   editor::TGiffer& Giffer = Shown({"clip.gif"});
   QAction* SaveButton = Giffer.Action("SaveButton");
   EXPECT_FALSE(SaveButton->isEnabled());
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   EXPECT_TRUE(SaveButton->isEnabled());
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
   // Turning the frame tools off leaves the Save button alone.
   Giffer.EnableFrameTools(false);
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
   SaveButton->trigger();
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   EXPECT_TRUE(QFile::exists(QString::fromStdString(InStart("clip.gif"))));
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   Giffer.ResetProject();
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
 }
 
 TEST_F(MainWindowTest, SaveAsAsksForTheNameAndShowsIt) {
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Shown({"clip.gif"});
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("copy.gif"))});
   Giffer.Action("Saveas1")->trigger();
   ASSERT_EQ(Dialogs.Calls().size(), 1u);
   EXPECT_EQ(Dialogs.Calls()[0].FileName, InStart("clip.gif"));
-  EXPECT_EQ(Giffer.FFileName(), InStart("copy.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("copy.gif"));
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: copy.gif");
-  EXPECT_FALSE(Giffer.Modified());
+  EXPECT_FALSE(Giffer.Project().Modified());
   gif::TGIFImage Copy;
   Copy.LoadFromFile(InStart("copy.gif"));
   EXPECT_EQ(Copy.Frames().Count(), 2);
@@ -178,7 +178,7 @@ TEST_P(CloseQuestion, FollowsTheAnswer) {
   const CloseCase& Case = GetParam();
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Shown({"clip.gif"});
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
   Giffer.Action("Help2")->trigger();
   QMdiSubWindow* Preview = PreviewWindow(Giffer);
@@ -198,8 +198,8 @@ TEST_P(CloseQuestion, FollowsTheAnswer) {
     Recent.LoadFromFile(editor::RecentProjectsFileName(Settings.Folder.Path()));
     EXPECT_EQ(Recent.Items(), std::vector<std::string>{InStart("clip.gif")});
   } else {
-    EXPECT_TRUE(Giffer.Modified());
-    EXPECT_NE(Giffer.FGif(), nullptr);
+    EXPECT_TRUE(Giffer.Project().Modified());
+    EXPECT_NE(Giffer.Project().Image(), nullptr);
     EXPECT_FALSE(Settings.Store.ValueExists(ui::OptionSection, "WinState"));
     // Every window stays as it was, the preview and the help window included.
     editortest::RunPosted();
@@ -222,25 +222,25 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
 
 TEST_F(MainWindowTest, ACancelledSaveKeepsTheWindowOpen) {
   editor::TGiffer& Giffer = Shown();
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrYes), uitest::Cancel(uitest::TDialogKind::Save)});
   EXPECT_FALSE(Giffer.close());
   EXPECT_TRUE(Dialogs.Done());
   EXPECT_TRUE(Giffer.isVisible());
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
 }
 
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndKeepsTheWindowOpen) {
   maintest::WriteGIF(InStart("clip.gif"));
   editor::TGiffer& Giffer = Shown({"clip.gif"});
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
   // A folder where the file should be cannot be written over.
   ASSERT_TRUE(QDir(QString::fromStdString(Start.Path())).mkdir("locked.gif"));
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("locked.gif")), uitest::Press(ui::mrOk)});
   Giffer.Action("Saveas1")->trigger();
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
   // The project keeps its name, so the close saves to clip.gif, which a folder now takes.
-  EXPECT_EQ(Giffer.FFileName(), InStart("clip.gif"));
+  EXPECT_EQ(Giffer.Project().FileName(), InStart("clip.gif"));
   ASSERT_TRUE(QFile::remove(QString::fromStdString(InStart("clip.gif"))));
   ASSERT_TRUE(QDir(QString::fromStdString(Start.Path())).mkdir("clip.gif"));
   Dialogs.Then(uitest::Press(ui::mrYes));
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, TheRecentListIsReadAtStartAndOpensItsProjects) {
   EXPECT_EQ(editortest::Messages(Dialogs),
             (std::vector<std::pair<std::string, std::string>>{{"File not found.", "Error!"}}));
   Items[0]->trigger();
-  ASSERT_NE(Giffer.FGif(), nullptr);
+  ASSERT_NE(Giffer.Project().Image(), nullptr);
   EXPECT_EQ(Giffer.windowTitle(), "Veltrane Animora Pro: one.gif");
 }
 
@@ -616,10 +616,10 @@ TEST_F(MainWindowTest, ThePreviewShowsItsFrameWheneverItBecomesTheActiveChild) {
   editor::TGiffer& Giffer = Shown({"clip.gif"});
   Giffer.Action("Help2")->trigger();
   ASSERT_NE(Giffer.MdiArea()->activeSubWindow(), PreviewWindow(Giffer));
-  Giffer.Preview()->SetFrameIndex(5);
+  Giffer.Project().SetFrameIndex(5);
   Giffer.Status().ShowFrame(-1, 0);
   Giffer.MdiArea()->setActiveSubWindow(PreviewWindow(Giffer));
-  EXPECT_EQ(Giffer.Preview()->FFrameIndex(), 1);
+  EXPECT_EQ(Giffer.Project().FrameIndex(), 1);
   EXPECT_EQ(Giffer.StatusPanel(1)->text(), " Frame 2 of 2");
 }
 

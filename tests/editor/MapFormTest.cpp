@@ -150,7 +150,7 @@ TEST_F(MapFormTest, EdgeCases) {
     std::vector<std::string> Texts;
     for (const auto& [Text, Caption] : editortest::Messages(Dialogs)) Texts.push_back(Text);
     EXPECT_EQ(Texts, C.Messages) << C.Name;
-    EXPECT_EQ(Widths(*Giffer->FGif()), C.Widths) << C.Name;
+    EXPECT_EQ(Widths(*Giffer->Project().Image()), C.Widths) << C.Name;
     // The preview plays what the project holds.
     EXPECT_EQ(Widths(*Giffer->Preview()->PreviewGif()), C.Widths) << C.Name;
     std::vector<std::string> Expected;
@@ -160,7 +160,7 @@ TEST_F(MapFormTest, EdgeCases) {
     const QListWidgetItem* Current = Picker(Form).currentItem();
     EXPECT_EQ(Current && Current->isSelected() ? Picker(Form).currentRow() : -1, C.Selected) << C.Name;
     EXPECT_EQ(Form.ImageView()->pixmap().width(), C.ViewWidth) << C.Name;
-    EXPECT_EQ(Giffer->Modified(), C.Modified) << C.Name;
+    EXPECT_EQ(Giffer->Project().Modified(), C.Modified) << C.Name;
     Giffer.reset();
   }
 }
@@ -229,8 +229,8 @@ TEST_F(MapFormTest, WithoutATargetNothingChanges) {
   for (const Case& C : Cases) {
     Form.ImagePicker()->setCurrentRow(-1);
     C.Act();
-    EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 5})) << C.Name;
-    EXPECT_FALSE(Giffer->Modified()) << C.Name;
+    EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 4, 5})) << C.Name;
+    EXPECT_FALSE(Giffer->Project().Modified()) << C.Name;
   }
   EXPECT_TRUE(Dialogs.Calls().empty());
   EXPECT_TRUE(Plexor.Calls.empty());
@@ -244,20 +244,20 @@ TEST_F(MapFormTest, DeleteAsksFirstAndKeepsTheLastFrame) {
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Form.ImagePicker()->setCurrentRow(1);
   Form.Button("DelButton")->click();
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 5}));
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 5}));
   EXPECT_EQ(Items(Picker(Form)), (std::vector<std::string>{"Frame 1", "Frame 2"}));
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 2);
   EXPECT_EQ(Giffer->Preview()->PreviewGif()->Frames().Count(), 2);
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
 
-  Giffer->FGif()->Frames().Delete(1);
+  Giffer->Project().Image()->Frames().Delete(1);
   Giffer->Preview()->Rebind();
   Form.ImagePicker()->setCurrentRow(0);
   Dialogs.Then(uitest::Press(ui::mrOk));
   Form.Button("DelButton")->click();
   EXPECT_EQ(editortest::Messages(Dialogs).back(),
             std::make_pair(std::string("Can not delete frame. Frame count=1."), std::string("Error!")));
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 1);
 }
 
 TEST_F(MapFormTest, TheOpenDialogTakesSeveralPicturesWithAPreview) {
@@ -271,8 +271,8 @@ TEST_F(MapFormTest, TheOpenDialogTakesSeveralPicturesWithAPreview) {
   EXPECT_TRUE(Dialogs.Calls()[0].AllowMultiSelect);
   EXPECT_TRUE(Dialogs.Calls()[0].PicturePreview);
   // A GIF comes as its first frame on its logical screen.
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 16}));
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 4, 16}));
+  EXPECT_TRUE(Giffer->Project().Modified());
 }
 
 // Every file that can be read is added in order; those that cannot (damaged, empty, of
@@ -298,10 +298,10 @@ TEST_F(MapFormTest, EveryFileThatCannotBeReadIsNamedAndTheOthersAreAdded) {
     EXPECT_NE(Text.find(InStart(Name)), std::string::npos) << Text;
   for (const char* Name : {"seven.bmp", "red.jpg", "nine.bmp"})
     EXPECT_EQ(Text.find(InStart(Name)), std::string::npos) << Text;
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 7, 5, 9}));
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 4, 7, 5, 9}));
   EXPECT_EQ(Picker(Form).count(), 5);
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 5);
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -309,12 +309,12 @@ TEST_F(MapFormTest, ADragReorderIsSavedAndPlayedAndKeepsTheMovedFrameSelected) {
   editor::TMapForm& Form = Wizard(3);
   for (int Row = 0; Row < 3; ++Row) Form.Thumbnail(Row);
   Drag(Form, 2, 0);
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{5, 3, 4}));
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{5, 3, 4}));
   EXPECT_EQ(Widths(*Giffer->Preview()->PreviewGif()), (std::vector<int>{5, 3, 4}));
   EXPECT_EQ(Items(Picker(Form)), (std::vector<std::string>{"Frame 1", "Frame 2", "Frame 3"}));
   EXPECT_EQ(Picker(Form).currentRow(), 0);
   EXPECT_EQ(Form.ImageView()->pixmap().width(), 5);
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
   // Every frame between the two places moved.
   for (int Row = 0; Row < 3; ++Row) EXPECT_EQ(Form.ThumbnailIndex(Row), -1) << Row;
 
@@ -362,22 +362,22 @@ TEST_F(MapFormTest, AScanReplacesTheSelectedFrameOrBecomesANewOne) {
   Form.ImagePicker()->setCurrentRow(0);
   Form.Button("ScanButton")->click();
   Form.Button("CreateScanButton")->click();
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4, 5}));
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 4, 5}));
+  EXPECT_FALSE(Giffer->Project().Modified());
 
   ScanGives(9, 4);
   Form.Thumbnail(0);
   Form.Button("ScanButton")->click();
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{9, 4, 5}));
-  EXPECT_EQ(Delay(*Giffer->FGif()->Frames().SubImages(0)), 25);
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{9, 4, 5}));
+  EXPECT_EQ(Delay(*Giffer->Project().Image()->Frames().SubImages(0)), 25);
   EXPECT_EQ(Form.ThumbnailIndex(0), -1);
   EXPECT_EQ(Form.ImageView()->pixmap().width(), 9);
   EXPECT_EQ(Widths(*Giffer->Preview()->PreviewGif()), (std::vector<int>{9, 4, 5}));
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
 
   ScanGives(11, 4);
   Form.Button("CreateScanButton")->click();
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{9, 4, 5, 11}));
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{9, 4, 5, 11}));
   EXPECT_EQ(Picker(Form).count(), 4);
   EXPECT_EQ(Picker(Form).currentRow(), 1);
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 4);
@@ -391,8 +391,8 @@ TEST_F(MapFormTest, AMissingScanChangesNothing) {
   Form.ImagePicker()->setCurrentRow(0);
   Form.Button("ScanButton")->click();
   EXPECT_EQ(editortest::Messages(Dialogs).size(), 1u);
-  EXPECT_EQ(Widths(*Giffer->FGif()), (std::vector<int>{3, 4}));
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_EQ(Widths(*Giffer->Project().Image()), (std::vector<int>{3, 4}));
+  EXPECT_FALSE(Giffer->Project().Modified());
 }
 
 TEST_F(MapFormTest, TheWizardFollowsTheProject) {

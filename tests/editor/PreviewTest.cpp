@@ -89,7 +89,7 @@ class PreviewTest : public MainWindowTest {
   editor::TGifPreview& Open(int Count) {
     WriteGreyFrames(InStart("grey.gif"), Count);
     editor::TGiffer& Giffer = Shown({"grey.gif"});
-    EXPECT_EQ(Giffer.FGif()->Frames().Count(), Count);
+    EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), Count);
     return *Giffer.Preview();
   }
   // The grey the still picture shows.
@@ -110,9 +110,9 @@ TEST_F(PreviewTest, NextAndPreviousStepWithWrapAround) {
   editor::TGifPreview& Preview = Open(3);
   const StepCase Cases[] = {{0, true, 1}, {1, true, 2}, {2, true, 0}, {2, false, 1}, {0, false, 2}, {-4, false, 2}};
   for (const StepCase& Case : Cases) {
-    Preview.SetFrameIndex(Case.Start);
+    Giffer->Project().SetFrameIndex(Case.Start);
     Preview.Button(Case.Next ? "NextFrameButton" : "PrevFrameButton")->click();
-    EXPECT_EQ(Preview.FFrameIndex(), Case.Expected) << Case.Start;
+    EXPECT_EQ(Giffer->Project().FrameIndex(), Case.Expected) << Case.Start;
     EXPECT_EQ(Preview.FrameList()->currentIndex(), Case.Expected) << Case.Start;
     EXPECT_EQ(Shown(Preview), GreyOf(Case.Expected)) << Case.Start;
     EXPECT_EQ(Giffer->StatusPanel(1)->text().toStdString(), " Frame " + std::to_string(Case.Expected + 1) + " of 3");
@@ -122,9 +122,9 @@ TEST_F(PreviewTest, NextAndPreviousStepWithWrapAround) {
 TEST_F(PreviewTest, ShowCurrentFrameKeepsTheIndexInsideTheFrames) {
   editor::TGifPreview& Preview = Open(3);
   for (const auto& [Index, Expected] : {std::pair{7, 2}, {-3, 0}, {1, 1}}) {
-    Preview.SetFrameIndex(Index);
+    Giffer->Project().SetFrameIndex(Index);
     Preview.ShowCurrentFrame();
-    EXPECT_EQ(Preview.FFrameIndex(), Expected);
+    EXPECT_EQ(Giffer->Project().FrameIndex(), Expected);
     EXPECT_EQ(Shown(Preview), GreyOf(Expected));
   }
 }
@@ -135,21 +135,21 @@ TEST_F(PreviewTest, TheFrameListJumpsToAFrame) {
   EXPECT_EQ(Preview.FrameList()->itemText(2), "3");
   Preview.FrameList()->setCurrentIndex(2);
   Preview.FrameListChange();
-  EXPECT_EQ(Preview.FFrameIndex(), 2);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 2);
   EXPECT_EQ(Shown(Preview), GreyOf(2));
 }
 
 TEST_F(PreviewTest, AddAppendsACopyOfTheLastFrame) {
   editor::TGifPreview& Preview = Open(2);
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_FALSE(Giffer->Project().Modified());
   Preview.Button("AddButton")->click();
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 3);
-  EXPECT_EQ(Preview.FFrameIndex(), 2);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 3);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 2);
   EXPECT_EQ(Preview.FrameList()->count(), 3);
   EXPECT_EQ(Preview.FrameList()->currentIndex(), 2);
   EXPECT_EQ(Preview.PreviewGif()->Frames().Count(), 3);
   EXPECT_EQ(Shown(Preview), GreyOf(1));
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
 }
 
 struct DeleteCase {
@@ -166,21 +166,21 @@ TEST_F(PreviewTest, DeleteRemovesTheCurrentFrameAndStepsOn) {
   for (const DeleteCase& Case : Cases) {
     editor::TGifPreview& Preview = Open(Case.Count);
     TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
-    Preview.SetFrameIndex(Case.Index);
+    Giffer->Project().SetFrameIndex(Case.Index);
     Preview.Button("DelButton")->click();
     ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u);
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, "Are you sure that you want delete this frame?");
     EXPECT_EQ(editortest::Messages(Dialogs)[0].second, "Warning");
-    gif::TGIFImage& Project = *Giffer->FGif();
+    gif::TGIFImage& Project = *Giffer->Project().Image();
     ASSERT_EQ(Project.Frames().Count(), static_cast<int>(Case.Left.size()));
-    EXPECT_EQ(Preview.FFrameIndex(), Case.Expected) << Case.Index;
+    EXPECT_EQ(Giffer->Project().FrameIndex(), Case.Expected) << Case.Index;
     EXPECT_EQ(Shown(Preview), Case.Left[static_cast<size_t>(Case.Expected)]) << Case.Index;
     for (size_t Index = 0; Index < Case.Left.size(); ++Index) {
       const QImage Frame = ui::BitmapToQImage(*Project.Frames().SubImages(static_cast<int>(Index))->GetBitmap());
       EXPECT_EQ(Frame.pixel(0, 0) | 0xFF000000, Case.Left[Index]) << Case.Index;
     }
     EXPECT_EQ(Preview.FrameList()->count(), static_cast<int>(Case.Left.size()));
-    EXPECT_TRUE(Giffer->Modified());
+    EXPECT_TRUE(Giffer->Project().Modified());
     Giffer.reset();
   }
 }
@@ -188,12 +188,12 @@ TEST_F(PreviewTest, DeleteRemovesTheCurrentFrameAndStepsOn) {
 TEST_F(PreviewTest, DeleteShowsTheFrameAfterTheOneThatMovedUp) {
   editor::TGifPreview& Preview = Open(4);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk), uitest::Press(ui::mrOk)});
-  Preview.SetFrameIndex(1);
+  Giffer->Project().SetFrameIndex(1);
   Preview.Button("DelButton")->click();
-  EXPECT_EQ(Preview.FFrameIndex(), 2);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 2);
   EXPECT_EQ(Shown(Preview), GreyOf(3));
   Preview.Button("DelButton")->click();
-  EXPECT_EQ(Preview.FFrameIndex(), 0);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 0);
   EXPECT_EQ(Shown(Preview), GreyOf(0));
 }
 
@@ -201,8 +201,8 @@ TEST_F(PreviewTest, ACancelledDeleteKeepsEveryFrame) {
   editor::TGifPreview& Preview = Open(3);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrCancel)});
   Preview.Button("DelButton")->click();
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 3);
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 3);
+  EXPECT_FALSE(Giffer->Project().Modified());
 }
 
 TEST_F(PreviewTest, DeletingTheOnlyFrameLeavesAnEmptyProjectThatTakesANewFrame) {
@@ -210,19 +210,19 @@ TEST_F(PreviewTest, DeletingTheOnlyFrameLeavesAnEmptyProjectThatTakesANewFrame) 
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk), uitest::Press(ui::mrOk), uitest::Press(ui::mrOk)});
   Preview.Button("DelButton")->click();
   Preview.Button("DelButton")->click();
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 0);
-  EXPECT_EQ(Preview.FFrameIndex(), 0);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 0);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 0);
   EXPECT_EQ(Preview.FrameList()->count(), 0);
   EXPECT_EQ(Giffer->StatusPanel(1)->text(), "");
   // Nothing left to delete: no question, no change.
   Preview.Button("DelButton")->click();
   EXPECT_EQ(editortest::Messages(Dialogs).size(), 2u);
   for (const char* Name : {"NextFrameButton", "PrevFrameButton", "StopGif"}) Preview.Button(Name)->click();
-  EXPECT_EQ(Preview.FFrameIndex(), 0);
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 0);
   Preview.Button("AddButton")->click();
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 1);
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(0)->Width(), 10);
-  EXPECT_EQ(Giffer->FGif()->Frames().SubImages(0)->Height(), 10);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(0)->Width(), 10);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(0)->Height(), 10);
   EXPECT_EQ(Preview.FrameList()->count(), 1);
 }
 
@@ -304,7 +304,7 @@ TEST_F(PreviewTest, ClosingTheEditorWhileItPlaysEndsThePlay) {
   editortest::RunPosted();
   EXPECT_TRUE(Closed);
   EXPECT_FALSE(Giffer->isVisible());
-  EXPECT_EQ(Giffer->FGif(), nullptr);
+  EXPECT_EQ(Giffer->Project().Image(), nullptr);
   EXPECT_EQ(Preview.PreviewGif(), nullptr);
   // The play ended with the close rather than going on pumping.
   EXPECT_LT(Clock.Pumps, 100);
@@ -343,18 +343,18 @@ TEST_F(PreviewTest, TheFrameOptionDialogChangesNothingUntilAllFourBoxesAreGood) 
     EXPECT_TRUE(StayedOpen) << Case.Name;
     ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u) << Case.Name;
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, Case.Message) << Case.Name;
-    const gif::TGIFSubImage& Frame = *Giffer->FGif()->Frames().SubImages(0);
+    const gif::TGIFSubImage& Frame = *Giffer->Project().Image()->Frames().SubImages(0);
     EXPECT_EQ(std::vector<int>({Frame.Width(), Frame.Height(), Frame.Left(), Frame.Top()}),
               std::vector<int>({6, 4, 0, 0}))
         << Case.Name;
-    EXPECT_FALSE(Giffer->Modified()) << Case.Name;
+    EXPECT_FALSE(Giffer->Project().Modified()) << Case.Name;
     Giffer.reset();
   }
 }
 
 TEST_F(PreviewTest, TheFrameOptionDialogSetsSizeAndPosition) {
   editor::TGifPreview& Preview = Open(3);
-  Preview.SetFrameIndex(1);
+  Giffer->Project().SetFrameIndex(1);
   std::vector<QString> Offered;
   WhenModal<editor::TOptionForm>([&](editor::TOptionForm& Form) {
     Offered = {Form.EditWidth()->text(), Form.EditHeight()->text(), Form.LeftEdit()->text(), Form.TopEdit()->text()};
@@ -367,24 +367,24 @@ TEST_F(PreviewTest, TheFrameOptionDialogSetsSizeAndPosition) {
   });
   Giffer->Action("Frameoption1")->trigger();
   EXPECT_EQ(Offered, (std::vector<QString>{"6", "4", "0", "0"}));
-  const gif::TGIFSubImage& Frame = *Giffer->FGif()->Frames().SubImages(1);
+  const gif::TGIFSubImage& Frame = *Giffer->Project().Image()->Frames().SubImages(1);
   EXPECT_EQ(std::vector<int>({Frame.Width(), Frame.Height(), Frame.Left(), Frame.Top()}),
             std::vector<int>({3, 2, 1, 2}));
   EXPECT_EQ(Shown(Preview), GreyOf(1));
   EXPECT_EQ(Preview.FrameImage()->Shown().size(), QSize(3, 2));
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_TRUE(Giffer->Project().Modified());
 }
 
 TEST_F(PreviewTest, AFrameAtTheFarEdgeMovesBackAndGrowsInOneGo) {
   editor::TGifPreview& Preview = Open(2);
-  Giffer->FGif()->Frames().SubImages(0)->SetLeft(60000);
+  Giffer->Project().Image()->Frames().SubImages(0)->SetLeft(60000);
   WhenModal<editor::TOptionForm>([&](editor::TOptionForm& Form) {
     Form.EditWidth()->setText("6000");
     Form.LeftEdit()->setText("100");
     Form.findChild<QPushButton*>("OkButton")->click();
   });
   Preview.Button("OptionButton")->click();
-  const gif::TGIFSubImage& Frame = *Giffer->FGif()->Frames().SubImages(0);
+  const gif::TGIFSubImage& Frame = *Giffer->Project().Image()->Frames().SubImages(0);
   EXPECT_EQ(std::vector<int>({Frame.Width(), Frame.Height(), Frame.Left(), Frame.Top()}),
             std::vector<int>({6000, 4, 100, 0}));
 }
@@ -395,10 +395,10 @@ TEST_F(PreviewTest, TheMainWindowsFrameCommandsReachThePreview) {
     EXPECT_TRUE(Giffer->Action(Name)->isEnabled()) << Name;
   EXPECT_TRUE(Preview.Button("EditButton")->isEnabled());
   Giffer->Action("Addframe1")->trigger();
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 3);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 3);
   TScriptedDialogs Dialogs({uitest::Press(ui::mrOk)});
   Giffer->Action("Delete1")->trigger();
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 2);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 2);
 }
 
 TEST_F(PreviewTest, WithoutAProjectTheToolsAreOff) {
@@ -482,10 +482,11 @@ TEST_F(PreviewTest, AFrameWithoutATableShowsBlackBeforeAndAfterASave) {
     for (const bool AfterSave : {false, true}) {
       SCOPED_TRACE(AfterSave ? "after the save" : "before the save");
       editor::TGiffer& Main = Shown({Name});
-      ASSERT_NE(Main.FGif(), nullptr);
+      ASSERT_NE(Main.Project().Image(), nullptr);
       editor::TGifPreview& Preview = *Main.Preview();
-      const gif::TGIFSubImage& Last = *Main.FGif()->Frames().SubImages(Main.FGif()->Frames().Count() - 1);
-      Preview.SetFrameIndex(Main.FGif()->Frames().Count() - 1);
+      const int LastIndex = Main.Project().FrameCount() - 1;
+      const gif::TGIFSubImage& Last = *Main.Project().Frame(LastIndex);
+      Main.Project().SetFrameIndex(LastIndex);
       Preview.ShowCurrentFrame();
       const QImage Image = Preview.FrameImage()->Shown();
       ASSERT_EQ(Image.width(), Last.Width());

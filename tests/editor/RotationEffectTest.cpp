@@ -62,7 +62,7 @@ class RotationEffectTest : public MainWindowTest {
   editor::TRotationEffectForm& Open(int Count, const TPattern& White) {
     WritePatternGIF(InStart("source.gif"), Count, White);
     editor::TGiffer& Giffer = Shown({"source.gif"});
-    EXPECT_EQ(Giffer.FGif()->Frames().Count(), Count);
+    EXPECT_EQ(Giffer.Project().Image()->Frames().Count(), Count);
     return *Giffer.Forms().RotationEffectForm;
   }
   static void Set(editor::TRotationEffectForm& Form, const char* First, const char* Number) {
@@ -71,7 +71,7 @@ class RotationEffectTest : public MainWindowTest {
   }
   // Where frame Index of the project matches White, pixel by pixel.
   void ExpectFrame(int Index, const TPattern& White) {
-    const QImage Frame = ui::BitmapToQImage(*Giffer->FGif()->Frames().SubImages(Index)->GetBitmap());
+    const QImage Frame = ui::BitmapToQImage(*Giffer->Project().Image()->Frames().SubImages(Index)->GetBitmap());
     ASSERT_EQ(Frame.size(), QSize(Side, Side)) << Index;
     for (int Y = 0; Y < Side; ++Y)
       for (int X = 0; X < Side; ++X)
@@ -80,7 +80,7 @@ class RotationEffectTest : public MainWindowTest {
   }
   uint16_t DelayOf(int Index) {
     const gif::TGIFGraphicControlExtension* Control =
-        Giffer->FGif()->Frames().SubImages(Index)->GraphicControlExtension();
+        Giffer->Project().Image()->Frames().SubImages(Index)->GraphicControlExtension();
     return Control ? Control->Delay() : 0;
   }
 };
@@ -121,14 +121,14 @@ TEST_F(RotationEffectTest, TheDefaultsAppendTwelveTurnsOfTheFirstFrame) {
   });
   Giffer->Action("Rotation1")->trigger();
 
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 13);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 13);
   ExpectFrame(0, RightHalf);
   // 90 degrees (frame 4): the right half turns to the top; column 0 maps outside.
   ExpectFrame(3, [](int X, int Y) { return X >= 1 && Y <= 3; });
   // 360 degrees (frame 13) is the source again.
   ExpectFrame(12, RightHalf);
-  EXPECT_TRUE(Giffer->Modified());
-  EXPECT_EQ(Giffer->Preview()->FFrameIndex(), 12);
+  EXPECT_TRUE(Giffer->Project().Modified());
+  EXPECT_EQ(Giffer->Project().FrameIndex(), 12);
   EXPECT_EQ(Giffer->Preview()->FrameList()->count(), 13);
   EXPECT_EQ(Giffer->Preview()->PreviewGif()->Frames().Count(), 13);
   EXPECT_EQ(Form.StatusBar1()->currentMessage(), "Save frame:11");
@@ -144,7 +144,7 @@ TEST_F(RotationEffectTest, TheStartFolderStaysAsItWasAndTheProgramsFilesGoToItsD
   editor::TRotationEffectForm& Form = Open(1, RightHalf);
   const auto Before = FolderFiles(Start.Path());
   Form.OkButtonClick();
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 13);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 13);
   Giffer->Action("Help2")->trigger();
   ASSERT_NE(Giffer->HelpForm(), nullptr);
   // The pages beside the program, which the build puts there.
@@ -161,7 +161,7 @@ TEST_F(RotationEffectTest, FramesAfterTheSourceAreOverwrittenWithTheirTiming) {
   // First 2, number 4: three passes of 120 degrees into frames 3 to 5.
   Set(Form, "2", "4");
   Form.OkButtonClick();
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 5);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 5);
   ExpectFrame(0, RightHalf);
   ExpectFrame(1, RightHalf);
   ExpectFrame(4, RightHalf);
@@ -169,7 +169,7 @@ TEST_F(RotationEffectTest, FramesAfterTheSourceAreOverwrittenWithTheirTiming) {
   // A second run goes the 8-bit way and gives the same turn.
   Set(Form, "1", "2");
   Form.OkButtonClick();
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 5);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 5);
   ExpectFrame(2, RightHalf);
   ExpectFrame(1, [](int X, int Y) { return X <= 4 && X >= 1 && Y <= 6; });
 }
@@ -188,8 +188,8 @@ TEST_F(RotationEffectTest, ThePreviewAndTheStatusNameTheLastFrameWritten) {
     Set(Form, C.First, C.Number);
     Form.OkButtonClick();
     editor::TGifPreview& Preview = *Giffer->Preview();
-    const int Count = Giffer->FGif()->Frames().Count();
-    EXPECT_EQ(Preview.FFrameIndex(), C.Shown) << C.Frames;
+    const int Count = Giffer->Project().Image()->Frames().Count();
+    EXPECT_EQ(Giffer->Project().FrameIndex(), C.Shown) << C.Frames;
     EXPECT_EQ(Preview.FrameList()->currentText(), QString::number(C.Shown + 1)) << C.Frames;
     EXPECT_EQ(Giffer->StatusPanel(1)->text().toStdString(), editor::FramePaintText(C.Shown, Count)) << C.Frames;
     Giffer.reset();
@@ -200,7 +200,7 @@ TEST_F(RotationEffectTest, CornersAreBlackUnlessTheRotationWraps) {
   editor::TRotationEffectForm& Form = Open(1, AllWhite);
   Set(Form, "1", "2");
   Form.OkButtonClick();
-  ASSERT_EQ(Giffer->FGif()->Frames().Count(), 3);
+  ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 3);
   // 180 degrees about (4, 4): the left column and the bottom row map outside.
   ExpectFrame(1, [](int X, int Y) { return X >= 1 && Y <= 6; });
   Form.rRotateWrap()->setChecked(true);
@@ -225,17 +225,17 @@ TEST_F(RotationEffectTest, BadNumbersAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(editortest::Messages(Dialogs)[0].second, "Error!");
   }
   EXPECT_FALSE(std::filesystem::exists(InData("gif.dat")));
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 2);
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 2);
+  EXPECT_FALSE(Giffer->Project().Modified());
 }
 
 TEST_F(RotationEffectTest, AnExchangeFileThatCannotBeWrittenChangesNothing) {
   editor::TRotationEffectForm& Form = Open(1, RightHalf);
   std::filesystem::create_directory(InData("gif.dat"));
   EXPECT_THROW(Form.OkButtonClick(), std::exception);
-  EXPECT_EQ(Giffer->FGif()->Frames().Count(), 1);
+  EXPECT_EQ(Giffer->Project().Image()->Frames().Count(), 1);
   ExpectFrame(0, RightHalf);
-  EXPECT_FALSE(Giffer->Modified());
+  EXPECT_FALSE(Giffer->Project().Modified());
 }
 
 // ffmpeg crops later frames to what changes ("200x149 at 0,1"): the copies of frame 1
@@ -244,15 +244,15 @@ TEST_F(RotationEffectTest, CopiesTakeTheSourcesPlaceOverOffsetFrames) {
   editortest::PeerOutput("ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=200x150:rate=10", "-t", "0.4",
                                     QString::fromStdString(InStart("clip.gif"))});
   editor::TGiffer& Main = Shown({"clip.gif"});
-  ASSERT_EQ(Main.FGif()->Frames().Count(), 4);
-  ASSERT_NE(Main.FGif()->Frames().SubImages(3)->Top(), 0);
+  ASSERT_EQ(Main.Project().Image()->Frames().Count(), 4);
+  ASSERT_NE(Main.Project().Image()->Frames().SubImages(3)->Top(), 0);
   editor::TRotationEffectForm& Form = *Main.Forms().RotationEffectForm;
   // Four turns of frame 1: over frames 2 to 4, and one frame more.
   Set(Form, "1", "4");
   Form.OkButtonClick();
-  ASSERT_EQ(Main.FGif()->Frames().Count(), 5);
+  ASSERT_EQ(Main.Project().Image()->Frames().Count(), 5);
   for (int Index = 1; Index < 5; ++Index) {
-    const gif::TGIFSubImage& Copy = *Main.FGif()->Frames().SubImages(Index);
+    const gif::TGIFSubImage& Copy = *Main.Project().Image()->Frames().SubImages(Index);
     EXPECT_EQ(base::Bounds(Copy.Left(), Copy.Top(), Copy.Width(), Copy.Height()), base::Bounds(0, 0, 200, 150))
         << Index;
   }

@@ -19,14 +19,14 @@ TEST_F(MainWindowTest, AFailedSaveSaysWhichFileAndWhy) {
   TScriptedDialogs Open({uitest::OpenFiles({InStart("clip.gif")})});
   Giffer.Action("OpenButton")->trigger();
   ASSERT_TRUE(Open.Done());
-  Giffer.SetModified(true);
+  Giffer.Project().SetModified(true);
 
   // No file may grow past 20 bytes while the project is saved, as on a full disk.
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("out.gif")), uitest::Press(ui::mrOk)});
   filesizetest::WithFileSizeLimit(20, [&] { Giffer.Action("Saveas1")->trigger(); });
   ASSERT_TRUE(Dialogs.Done());
   EXPECT_EQ(Dialogs.Calls()[1].Text, "Cannot write file \"" + InStart("out.gif") + "\". File too large");
-  EXPECT_TRUE(Giffer.Modified());
+  EXPECT_TRUE(Giffer.Project().Modified());
   EXPECT_EQ(QDir(QString::fromStdString(Start.Path())).entryList(QDir::Files).join(" ").toStdString(), "clip.gif");
 }
 

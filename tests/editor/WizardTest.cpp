@@ -154,7 +154,7 @@ TEST_F(WizardTest, ABuildWithoutBackgroundMakesBlankTimedFrames) {
     Check("LoopCheckBox", C.Loop);
     Build();
     ASSERT_TRUE(Wizard().Built());
-    gif::TGIFImage& Project = *Giffer->FGif();
+    gif::TGIFImage& Project = *Giffer->Project().Image();
     ASSERT_EQ(Project.Frames().Count(), 10);
     for (int Index = 0; Index < 10; ++Index) {
       gif::TGIFSubImage* Frame = Project.Frames().SubImages(Index);
@@ -172,9 +172,9 @@ TEST_F(WizardTest, ABuildWithoutBackgroundMakesBlankTimedFrames) {
       EXPECT_EQ(Control->Delay(), C.Hundredths);
     }
     EXPECT_EQ(Giffer->windowTitle(), "Veltrane Animora: New Gif");
-    EXPECT_TRUE(Giffer->FFileName().empty());
-    EXPECT_EQ(Giffer->FProjectOpen(), 1);
-    EXPECT_TRUE(Giffer->Modified());
+    EXPECT_TRUE(Giffer->Project().FileName().empty());
+    EXPECT_TRUE(Giffer->Project().IsOpen());
+    EXPECT_TRUE(Giffer->Project().Modified());
     EXPECT_EQ(Giffer->Preview()->PreviewGif()->Frames().Count(), 10);
     // The next build asks about this project first.
     TScriptedDialogs Dialogs({uitest::Press(ui::mrNo)});
@@ -222,9 +222,9 @@ TEST_F(WizardTest, ABuildShowsItsProgressAsOneRisingOperation) {
   }
   for (size_t Index = Last + 1; Index < Log.Shown.size(); ++Index) EXPECT_EQ(Log.Shown[Index].first, "Rendering...");
   // The library's own reports show again afterwards.
-  Giffer->FGif()->OnProgress(nullptr, base::psStarting, 0, false, {}, "Saving...");
+  Giffer->Project().Image()->OnProgress(nullptr, base::psStarting, 0, false, {}, "Saving...");
   EXPECT_EQ(Giffer->StatusPanel(0)->text(), "Saving...");
-  Giffer->FGif()->OnProgress(nullptr, base::psEnding, 100, false, {}, "Saving...");
+  Giffer->Project().Image()->OnProgress(nullptr, base::psEnding, 100, false, {}, "Saving...");
 }
 
 TEST_F(WizardTest, RefusalsChangeNothingAndGiveTheWizardBack) {
@@ -261,7 +261,7 @@ TEST_F(WizardTest, RefusalsChangeNothingAndGiveTheWizardBack) {
     Build(C.Effect);
     ASSERT_EQ(editortest::Messages(Dialogs).size(), 1u) << C.Message;
     EXPECT_EQ(editortest::Messages(Dialogs)[0].first, C.Message);
-    EXPECT_EQ(Giffer->FGif(), nullptr);
+    EXPECT_EQ(Giffer->Project().Image(), nullptr);
     EXPECT_FALSE(Wizard().Built());
     EXPECT_TRUE(Wizard().isVisible());
     EXPECT_TRUE(Find<QAbstractButton>("NextButton")->isEnabled());
@@ -279,13 +279,13 @@ TEST_F(WizardTest, RefusalsChangeNothingAndGiveTheWizardBack) {
 TEST_F(WizardTest, ACancelledSaveQuestionKeepsTheOpenProject) {
   maintest::WriteGIF(InStart("old.gif"));
   Giffer->LoadProject(InStart("old.gif"));
-  gif::TGIFImage* Old = Giffer->FGif();
+  gif::TGIFImage* Old = Giffer->Project().Image();
   Start();
   Set("BackGroundEdit", "");
   TScriptedDialogs Dialogs({uitest::Press(ui::mrCancel)});
   Build();
-  EXPECT_EQ(Giffer->FGif(), Old);
-  EXPECT_EQ(Giffer->FFileName(), InStart("old.gif"));
+  EXPECT_EQ(Giffer->Project().Image(), Old);
+  EXPECT_EQ(Giffer->Project().FileName(), InStart("old.gif"));
   EXPECT_FALSE(Wizard().Built());
 }
 
@@ -297,18 +297,18 @@ TEST_F(WizardTest, YesToASaveThatLeavesFramesUnsavedKeepsTheOpenProject) {
     Giffer->Action("Saveas1")->trigger();
     ASSERT_TRUE(Dialogs.Done());
   }
-  gif::TGIFImage* Old = Giffer->FGif();
-  ASSERT_TRUE(Giffer->Modified()) << "one of two frames went into old.bmp";
+  gif::TGIFImage* Old = Giffer->Project().Image();
+  ASSERT_TRUE(Giffer->Project().Modified()) << "one of two frames went into old.bmp";
   Start();
   Set("BackGroundEdit", "");
   TScriptedDialogs Dialogs({uitest::Press(ui::mrYes), uitest::Press(ui::mrOk)});
   Build();
   EXPECT_TRUE(Dialogs.Done());
   EXPECT_EQ(editortest::Messages(Dialogs).back().first.rfind("Only the current frame is saved in old.bmp", 0), 0u);
-  EXPECT_EQ(Giffer->FGif(), Old);
+  EXPECT_EQ(Giffer->Project().Image(), Old);
   EXPECT_EQ(Old->Frames().Count(), 2);
-  EXPECT_EQ(Giffer->FFileName(), InStart("old.bmp"));
-  EXPECT_TRUE(Giffer->Modified());
+  EXPECT_EQ(Giffer->Project().FileName(), InStart("old.bmp"));
+  EXPECT_TRUE(Giffer->Project().Modified());
   EXPECT_FALSE(Wizard().Built());
 }
 
@@ -344,10 +344,10 @@ TEST_F(WizardTest, EveryTransitionShowsTheTextOnABackground) {
     if (C.Options) C.Options(*this);
     // The project of the case before is let go.
     TScriptedDialogs Dialogs;
-    if (Giffer->FGif()) Dialogs.Then(uitest::Press(ui::mrNo));
+    if (Giffer->Project().Image()) Dialogs.Then(uitest::Press(ui::mrNo));
     Click("NextButton");
     ASSERT_TRUE(Wizard().Built()) << C.Effect;
-    gif::TGIFImage& Project = *Giffer->FGif();
+    gif::TGIFImage& Project = *Giffer->Project().Image();
     ASSERT_EQ(Project.Frames().Count(), 6);
     EXPECT_EQ(Project.Frames().SubImages(0)->Width(), 60);
     const int Text = Marked(Project, C.TextFrame);
@@ -369,8 +369,8 @@ TEST_F(WizardTest, TheBuiltAnimationSavesWithItsDelayAndLoop) {
   });
   Giffer->Action("WizardButton")->trigger();
   FRunning = nullptr;
-  ASSERT_NE(Giffer->FGif(), nullptr);
-  EXPECT_TRUE(Giffer->Modified());
+  ASSERT_NE(Giffer->Project().Image(), nullptr);
+  EXPECT_TRUE(Giffer->Project().Modified());
   TScriptedDialogs Dialogs({uitest::SaveAs(InStart("built.gif"))});
   ASSERT_TRUE(Giffer->SaveButtonClick());
   EXPECT_EQ(Giffer->windowTitle(), "Veltrane Animora Pro: built.gif");
@@ -396,7 +396,7 @@ TEST_F(WizardTest, EveryRunFromTheMenuStartsFromTheDefaults) {
     FRunning = nullptr;
     EXPECT_EQ(Offered, "10") << Run;
   }
-  EXPECT_EQ(Giffer->FGif(), nullptr);
+  EXPECT_EQ(Giffer->Project().Image(), nullptr);
 }
 
 TEST_F(WizardTest, TheTextIsStampedInTheColourTheFontDialogReturns) {
@@ -413,7 +413,7 @@ TEST_F(WizardTest, TheTextIsStampedInTheColourTheFontDialogReturns) {
   Set("EditText", "WWWW");
   Build();
   ASSERT_TRUE(Wizard().Built());
-  gif::TGIFImage& Project = *Giffer->FGif();
+  gif::TGIFImage& Project = *Giffer->Project().Image();
   int Stamped = 0;
   for (int Y = 0; Y < 40; ++Y)
     for (int X = 0; X < 60; ++X) Stamped += ColorAt(Project, 0, X, Y) == Blue;
@@ -427,7 +427,7 @@ TEST_F(WizardTest, TheShippedBackgroundBuildsWithTheDefaults) {
   Set("EditText", "Hello");
   Build();
   ASSERT_TRUE(Wizard().Built());
-  gif::TGIFImage& Project = *Giffer->FGif();
+  gif::TGIFImage& Project = *Giffer->Project().Image();
   ASSERT_EQ(Project.Frames().Count(), 10);
   EXPECT_EQ(Project.Frames().SubImages(9)->Width(), 150);
   EXPECT_EQ(Project.Frames().SubImages(9)->Height(), 100);
@@ -444,8 +444,8 @@ TEST_F(WizardTest, OneFrameOnlyTakesTheText) {
     Set("EditText", "WWW");
     Build(Effect);
     ASSERT_TRUE(Wizard().Built()) << Effect;
-    ASSERT_EQ(Giffer->FGif()->Frames().Count(), 1);
-    EXPECT_GT(Marked(*Giffer->FGif(), 0), 10) << Effect;
+    ASSERT_EQ(Giffer->Project().Image()->Frames().Count(), 1);
+    EXPECT_GT(Marked(*Giffer->Project().Image(), 0), 10) << Effect;
   }
 }
 
@@ -460,8 +460,8 @@ TEST_F(WizardTest, TheBackgroundGivesEveryFrameItsSizeWhateverTheEditsSay) {
   Build();
   ASSERT_TRUE(Wizard().Built());
   for (int Frame = 0; Frame < 2; ++Frame) {
-    EXPECT_EQ(Giffer->FGif()->Frames().SubImages(Frame)->Width(), 30);
-    EXPECT_EQ(Giffer->FGif()->Frames().SubImages(Frame)->Height(), 20);
+    EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(Frame)->Width(), 30);
+    EXPECT_EQ(Giffer->Project().Image()->Frames().SubImages(Frame)->Height(), 20);
   }
 }
 
@@ -485,7 +485,7 @@ TEST_F(WizardTest, DoubleClickShowsTheFullView) {
 TEST_F(WizardTest, SizesNoProjectCanHoldAreRefusedBeforeTheOpenProjectGoes) {
   maintest::WriteGIF(InStart("old.gif"));
   Giffer->LoadProject(InStart("old.gif"));
-  gif::TGIFImage* Old = Giffer->FGif();
+  gif::TGIFImage* Old = Giffer->Project().Image();
   struct Case {
     const char* Width;
     const char* Height;
@@ -514,9 +514,9 @@ TEST_F(WizardTest, SizesNoProjectCanHoldAreRefusedBeforeTheOpenProjectGoes) {
     const auto Shown = editortest::Messages(Dialogs);
     ASSERT_EQ(Shown.size(), 1u) << C.Message;
     EXPECT_EQ(Shown[0], std::make_pair(C.Message, std::string("Error!")));
-    EXPECT_EQ(Giffer->FGif(), Old);
-    EXPECT_EQ(Giffer->FFileName(), InStart("old.gif"));
-    EXPECT_FALSE(Giffer->Modified());
+    EXPECT_EQ(Giffer->Project().Image(), Old);
+    EXPECT_EQ(Giffer->Project().FileName(), InStart("old.gif"));
+    EXPECT_FALSE(Giffer->Project().Modified());
     EXPECT_FALSE(Wizard().Built());
     EXPECT_TRUE(Find<QAbstractButton>("NextButton")->isEnabled());
     Wizard().reject();
