@@ -64,7 +64,19 @@ class TLZWDecoder {
       : Target(ATarget), Stream(AStream), Table(ATable), Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
+  // Every pixel gets a value, also when the decoding ends early or is aborted.
   void Decode() {
+    try {
+      DecodeData();
+    } catch (...) {
+      FillRest();
+      throw;
+    }
+    FillRest();
+  }
+
+ private:
+  void DecodeData() {
     uint8_t CodeSize;
     if (!TryReadByte(Stream, CodeSize)) return;
     Remaining = std::max<int64_t>(Stream.Size() - Stream.Position(), 0);
@@ -99,7 +111,6 @@ class TLZWDecoder {
     if (!StreamEnded) SkipSubBlocks();
   }
 
- private:
   // True when every pixel got a value; false when the data ended first.
   bool DecodePixels() {
     if (Out == End) return true;
@@ -326,11 +337,17 @@ class TLZWDecoder {
     }
   }
 
-  // Undoes the copies' overrun past the last string and puts the rows in display
-  // order; also runs when decoding is aborted.
+  // Fills what the data did not reach (and the copies' overrun past the last string)
+  // and puts the rows in display order; also runs when decoding is aborted.
   void FinishPixels(std::optional<TDeinterlacer>& Deinterlacer) noexcept {
-    if (Out != End) std::fill(Out, Out + std::min<ptrdiff_t>(8, End - Out), Target.FillIndex);
+    FillRest();
     if (Deinterlacer) Deinterlacer->Apply();
+  }
+
+  // The pixels not written yet get the fill index; after that every pixel is written.
+  void FillRest() noexcept {
+    std::fill(Out, End, Target.FillIndex);
+    Out = End;
   }
 
   int FetchCode(int Width) {
@@ -467,8 +484,6 @@ void DecodeImageData(const TDecodeTarget& Target, base::TStream& Stream) {
   if (Target.Width < 0 || Target.Width > kMaxFrameSide || Target.Height < 0 ||
       Target.Height > kMaxFrameSide)
     RaiseGIFError("Invalid frame size");
-  const size_t Count = static_cast<size_t>(Target.Width) * Target.Height;
-  if (Count > 0) std::memset(Target.Pixels, Target.FillIndex, Count);
   std::unique_ptr<TDecoderTable> Own;
   if (Target.Table == nullptr) Own = std::make_unique<TDecoderTable>();
   TLZWDecoder(Target, Target.Table != nullptr ? *Target.Table : *Own, Stream).Decode();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gif/ColorMap.h"
+#include "gif/Extension.h"
 #include "gif/Item.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/Palette.h"
@@ -18,7 +19,6 @@
 
 namespace gif {
 
-class TGIFExtensionList;
 class TGIFGraphicControlExtension;
 
 class TGIFSubImage : public TGIFItem {
@@ -50,22 +50,23 @@ class TGIFSubImage : public TGIFItem {
 
   bool Interlaced() const { return (PackedFields() & 0x40) != 0; }
   uint8_t PackedFields() const { return FImageDescriptor[9]; }
-  int BitsPerPixel() const { return FColorMap->BitsPerPixel(); }
+  int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
   int ColorResolution() const { return BitsPerPixel() - 1; }
   bool Empty() const;
 
-  TGIFLocalColorMap* ColorMap() const { return FColorMap.get(); }
+  TGIFLocalColorMap* ColorMap() const { return &FColorMap; }
   // The table the pixel indexes refer to: the local one when it has entries, else
   // the image's global one when that has entries, else the empty local one.
   TGIFColorMap* ActiveColorMap() const;
-  TGIFExtensionList* Extensions() const { return FExtensions.get(); }
+  TGIFExtensionList* Extensions() const { return &FExtensions; }
 
   uint8_t* Data() const { return FData.get(); }
   int32_t PixelBytes() const { return FPixelBytes; }
   // "Invalid pixel coordinates" outside the frame; "Image is empty" without pixels.
   uint8_t* Scanline(int Y);
   uint8_t Pixels(int X, int Y);
-  void AllocatePixels();
+  // Zero-filled pixels; ForOverwrite leaves them unset, for a writer of every pixel.
+  void AllocatePixels(bool ForOverwrite = false);
   void ReleasePixels();
   void EnsurePixels();
 
@@ -120,7 +121,7 @@ class TGIFSubImage : public TGIFItem {
 
   // False once the frame is gone: a holder of the frame's address learns whether it may
   // still look for it.
-  std::shared_ptr<const bool> Alive() const { return FAlive; }
+  std::shared_ptr<const bool> Alive() const;
 
   // The display palette: the cached one, or one built from the local table (or the
   // web palette when the image dithers), or the image's when the global table serves;
@@ -129,9 +130,9 @@ class TGIFSubImage : public TGIFItem {
   void SetPalette(gdi::HPALETTE Value);
 
  private:
-  // A zero-filled buffer of Size pixels (none for 0); "Image dimensions too large" beyond
-  // graphics::MaxFramePixels.
-  static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size);
+  // A zero-filled buffer of Size pixels (none for 0), left unset when ForOverwrite;
+  // "Image dimensions too large" beyond graphics::MaxFramePixels.
+  static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size, bool ForOverwrite = false);
   // What Merge does: the transparent index, the table that gets it as a new entry
   // (none when the index is there already) and the merged pixels; none when Merge
   // would change nothing (SubImageEdit.cpp).
@@ -159,15 +160,16 @@ class TGIFSubImage : public TGIFItem {
   std::array<uint8_t, 10> FImageDescriptor{};
   std::unique_ptr<uint8_t[]> FData;
   int32_t FPixelBytes = 0;
-  std::unique_ptr<TGIFLocalColorMap> FColorMap;
-  std::unique_ptr<TGIFExtensionList> FExtensions;
+  // Held in the frame rather than on their own: a frame costs fewer allocations.
+  mutable TGIFLocalColorMap FColorMap;
+  mutable TGIFExtensionList FExtensions;
   bool FTransparent = false;
   TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
   gdi::HPALETTE FPalette = nullptr;
   std::unique_ptr<graphics::TBitmap> FBitmap;
   gdi::HBITMAP FMask = nullptr;
   bool FMaskStale = true;
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  mutable std::shared_ptr<bool> FAlive;  // made by the first Alive()
 };
 
 }  // namespace gif
