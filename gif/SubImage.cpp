@@ -45,12 +45,6 @@ std::shared_ptr<const bool> TGIFSubImage::Alive() const {
   return FAlive;
 }
 
-uint16_t TGIFSubImage::GetBoundsPart(int Index) const {
-  if (Index < 1 || Index > 4) return 0;
-  const size_t At = static_cast<size_t>(1 + (Index - 1) * 2);
-  return static_cast<uint16_t>(FImageDescriptor[At] | FImageDescriptor[At + 1] << 8);
-}
-
 void TGIFSubImage::SetBoundsPart(int Index, uint16_t Value) {
   if (Index < 1 || Index > 4) return;
   uint16_t Parts[4] = {Left(), Top(), Width(), Height()};
@@ -169,7 +163,7 @@ TGIFVersion TGIFSubImage::RequiredVersion() const {
 
 void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
   Clear();
-  FExtensions.LoadFromStream(Stream, this);
+  FExtensions.LoadForFrame(Stream, this);
   uint8_t Byte = 0;
   if (!TryReadByte(Stream, Byte)) return;
   Stream.Seek(-1, base::TSeekOrigin::soCurrent);

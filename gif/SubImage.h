@@ -35,7 +35,11 @@ class TGIFSubImage : public TGIFItem {
   ~TGIFSubImage() override;
 
   // Bounds parts: 1 Left, 2 Top, 3 Width, 4 Height; other indexes read 0 and write nothing.
-  uint16_t GetBoundsPart(int Index) const;
+  uint16_t GetBoundsPart(int Index) const {
+    if (Index < 1 || Index > 4) return 0;
+    const size_t At = static_cast<size_t>(1 + (Index - 1) * 2);
+    return static_cast<uint16_t>(FImageDescriptor[At] | FImageDescriptor[At + 1] << 8);
+  }
   void SetBoundsPart(int Index, uint16_t Value);
   void SetBounds(uint16_t ALeft, uint16_t ATop, uint16_t AWidth, uint16_t AHeight);
   uint16_t Left() const { return GetBoundsPart(1); }
