@@ -392,6 +392,12 @@ class TLZWDecoder {
   }
 
   void PullBytes() {
+    if (BlockEnd - Next >= 8) {
+      Bits |= LoadLittleEndian64(Next) << BitCount;
+      Next += (63 - BitCount) >> 3;
+      BitCount |= 56;
+      return;
+    }
     while (Next < BlockEnd && BitCount <= 56) {
       Bits |= static_cast<uint64_t>(*Next++) << BitCount;
       BitCount += 8;
