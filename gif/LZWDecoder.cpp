@@ -176,8 +176,8 @@ class TLZWDecoder {
     return Code;
   }
 
-  // Decodes codes from Code on while each string is in the table, fits with room for
-  // CopyString's overrun and the bits come from the current sub-block. Returns kFetch
+  // Decodes codes from Code on while each string is in the table and fits, and the
+  // bits come from the current sub-block. Returns kFetch
   // when the next code needs FetchCode, else the code it stopped at: a clear or end
   // code, or one for CopyCodeCarefully. The state is kept in locals here: the byte
   // stores into the buffer would otherwise make the compiler reload every member
@@ -205,15 +205,24 @@ class TLZWDecoder {
         // Roots too: their strings are in kRootStrings, so no branch tells them apart.
         NewLength = Strings.Length[Code];
         const uint8_t* Source = Strings.Start[Code];
-        if (NewLength + 7 > Room) break;
         First = *Source;
-        CopyString(Dest, Source, NewLength);
+        if (NewLength + 7 <= Room) {
+          CopyString(Dest, Source, NewLength);
+        } else {
+          // The last pixels: no room for CopyString's overrun. The string that ends
+          // the frame is left to CopyCodeCarefully, so Room stays above 0.
+          if (NewLength >= Room) break;
+          std::copy_n(Source, NewLength, Dest);
+        }
       } else {
         // Not defined yet: the previous string and its own first index.
         NewLength = Length + 1;
-        if (Code > Free || NewLength + 7 > Room) break;
+        if (Code > Free || NewLength >= Room) break;
         First = *Start;
-        CopyString(Dest, Start, Length);
+        if (NewLength + 7 <= Room)
+          CopyString(Dest, Start, Length);
+        else
+          std::copy_n(Start, Length, Dest);
         Dest[Length] = First;
       }
       // A full table waits for a clear code; its entries go to the spare slot.
@@ -232,15 +241,22 @@ class TLZWDecoder {
       Length = NewLength;
       Dest += NewLength;
       Room -= NewLength;
-      // A code that would use up the last bit of the sub-block goes through FetchCode.
       if (InCount <= Width) {
-        if (InEnd - In < 8) {
-          Code = static_cast<size_t>(kFetch);
-          break;
+        if (InEnd - In >= 8) {
+          InBits |= LoadLittleEndian64(In) << InCount;
+          In += (63 - InCount) >> 3;
+          InCount |= 56;
+        } else {
+          while (In < InEnd && InCount <= 56) {
+            InBits |= static_cast<uint64_t>(*In++) << InCount;
+            InCount += 8;
+          }
+          // A code that would use up the last bit of the sub-block goes through FetchCode.
+          if (InCount <= Width) {
+            Code = static_cast<size_t>(kFetch);
+            break;
+          }
         }
-        InBits |= LoadLittleEndian64(In) << InCount;
-        In += (63 - InCount) >> 3;
-        InCount |= 56;
       }
       Code = InBits & ((uint64_t{1} << Width) - 1);
       InBits >>= Width;
