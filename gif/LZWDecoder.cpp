@@ -40,6 +40,22 @@ uint64_t LoadLittleEndian64(const uint8_t* Bytes) {
   return Value;
 }
 
+// Moves bytes from [Next, End) into Bits above its Count bits, until it holds more
+// than 56 bits or the bytes run out; a word at a time while 8 bytes remain. Bits
+// above Count may then hold the next bytes' bits, which the next fill ORs in again.
+void FillBits(uint64_t& Bits, int& Count, const uint8_t*& Next, const uint8_t* End) {
+  if (End - Next >= 8) {
+    Bits |= LoadLittleEndian64(Next) << Count;
+    Next += (63 - Count) >> 3;
+    Count |= 56;
+    return;
+  }
+  while (Next < End && Count <= 56) {
+    Bits |= static_cast<uint64_t>(*Next++) << Count;
+    Count += 8;
+  }
+}
+
 // Copies Count bytes of an earlier string (Source + Count <= Dest) eight at a time.
 // Each step loads before it stores, so a source that ends right at Dest is fine; up
 // to 7 bytes after Dest + Count are overwritten and must be writable.
@@ -177,11 +193,10 @@ class TLZWDecoder {
   }
 
   // Decodes codes from Code on while each string is in the table and fits, and the
-  // bits come from the current sub-block. Returns kFetch
-  // when the next code needs FetchCode, else the code it stopped at: a clear or end
-  // code, or one for CopyCodeCarefully. The state is kept in locals here: the byte
-  // stores into the buffer would otherwise make the compiler reload every member
-  // after each of them.
+  // bits come from the current sub-block. Returns kFetch when the next code needs
+  // FetchCode, else the code it stopped at: a clear or end code, or one for
+  // CopyCodeCarefully. The state is kept in locals here: the byte stores into the
+  // buffer would otherwise make the compiler reload every member after each of them.
   int CopyCodes(int FirstCode) {
     uint64_t InBits = Bits;
     int InCount = BitCount;
@@ -242,20 +257,11 @@ class TLZWDecoder {
       Dest += NewLength;
       Room -= NewLength;
       if (InCount <= Width) {
-        if (InEnd - In >= 8) {
-          InBits |= LoadLittleEndian64(In) << InCount;
-          In += (63 - InCount) >> 3;
-          InCount |= 56;
-        } else {
-          while (In < InEnd && InCount <= 56) {
-            InBits |= static_cast<uint64_t>(*In++) << InCount;
-            InCount += 8;
-          }
-          // A code that would use up the last bit of the sub-block goes through FetchCode.
-          if (InCount <= Width) {
-            Code = static_cast<size_t>(kFetch);
-            break;
-          }
+        FillBits(InBits, InCount, In, InEnd);
+        // A code that would use up the last bit of the sub-block goes through FetchCode.
+        if (InCount <= Width) {
+          Code = static_cast<size_t>(kFetch);
+          break;
         }
       }
       Code = InBits & ((uint64_t{1} << Width) - 1);
@@ -367,13 +373,9 @@ class TLZWDecoder {
   }
 
   int FetchCode(int Width) {
-    if (BitCount < Width) {
-      if (BlockEnd - Next < 8) return FetchCodeSlowly(Width);
-      Bits |= LoadLittleEndian64(Next) << BitCount;
-      Next += (63 - BitCount) >> 3;
-      BitCount |= 56;
-    } else if (BitCount == Width && Next == BlockEnd) {
-      return FetchCodeSlowly(Width);
+    if (BitCount <= Width) {
+      PullBytes();
+      if (BitCount <= Width) return FetchCodeSlowly(Width);
     }
     return TakeBits(Width);
   }
@@ -407,18 +409,7 @@ class TLZWDecoder {
     return Code;
   }
 
-  void PullBytes() {
-    if (BlockEnd - Next >= 8) {
-      Bits |= LoadLittleEndian64(Next) << BitCount;
-      Next += (63 - BitCount) >> 3;
-      BitCount |= 56;
-      return;
-    }
-    while (Next < BlockEnd && BitCount <= 56) {
-      Bits |= static_cast<uint64_t>(*Next++) << BitCount;
-      BitCount += 8;
-    }
-  }
+  void PullBytes() { FillBits(Bits, BitCount, Next, BlockEnd); }
 
   int64_t AvailableBits() const { return BitCount + 8 * (BlockEnd - Next); }
 
