@@ -164,9 +164,6 @@ class TGIFSubImage : public TGIFItem {
   std::array<uint8_t, 10> FImageDescriptor{};
   std::unique_ptr<uint8_t[]> FData;
   int32_t FPixelBytes = 0;
-  // Held in the frame rather than on their own: a frame costs fewer allocations.
-  mutable TGIFLocalColorMap FColorMap;
-  mutable TGIFExtensionList FExtensions;
   bool FTransparent = false;
   TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
   gdi::HPALETTE FPalette = nullptr;
@@ -174,6 +171,10 @@ class TGIFSubImage : public TGIFItem {
   gdi::HBITMAP FMask = nullptr;
   bool FMaskStale = true;
   mutable std::shared_ptr<bool> FAlive;  // made by the first Alive()
+  // Held in the frame, which saves a frame two allocations. Last, so that they go
+  // first, while the rest of the frame stands: a table that goes tells its frame.
+  mutable TGIFLocalColorMap FColorMap;
+  mutable TGIFExtensionList FExtensions;
 };
 
 }  // namespace gif
