@@ -63,7 +63,10 @@ void TGIFExtension::LoadFromStream(base::TStream& Stream) {
 TGIFExtension* TGIFExtensionList::Extensions(int Index) const { return dynamic_cast<TGIFExtension*>(Items(Index)); }
 
 void TGIFExtensionList::LoadFromStream(base::TStream& Stream, base::TObject* Parent) {
-  auto* SubImage = dynamic_cast<TGIFSubImage*>(Parent);
+  LoadForFrame(Stream, dynamic_cast<TGIFSubImage*>(Parent));
+}
+
+void TGIFExtensionList::LoadForFrame(base::TStream& Stream, TGIFSubImage* SubImage) {
   uint8_t Byte = 0;
   if (!TryReadByte(Stream, Byte)) return;
   while (Byte != ',' && Byte != ';') {
@@ -94,7 +97,7 @@ void TGIFExtensionList::AddCopies(const TGIFExtensionList& Source, TGIFSubImage*
   base::TMemoryStream Copy;
   for (int I = 0; I < Source.Count(); ++I) Source.Extensions(I)->WriteBlock(Copy);
   Copy.SetPosition(0);
-  LoadFromStream(Copy, Frame);
+  LoadForFrame(Copy, Frame);
 }
 
 }  // namespace gif

@@ -83,6 +83,8 @@ class TGIFExtensionList : public TGIFList {
   // Reads the extensions in front of a frame's image, for the frame Parent, and leaves
   // the stream at the byte that ended the run (',', ';' or a stray byte).
   void LoadFromStream(base::TStream& Stream, base::TObject* Parent) override;
+  // The same for a caller that holds the frame as one (none for no frame).
+  void LoadForFrame(base::TStream& Stream, TGIFSubImage* Frame);
   // Adds copies of Source's extensions for Frame, those without data too, so that a copy
   // of a frame shows every block its original holds.
   void AddCopies(const TGIFExtensionList& Source, TGIFSubImage* Frame);

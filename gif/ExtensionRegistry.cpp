@@ -17,13 +17,7 @@ TExtensionList::TExtensionList() {
   Add(0xFF, TGIFApplicationExtension::Class());
 }
 
-void TExtensionList::Add(uint8_t Label, const TGIFExtensionClass& Class) { FRecords.push_back({&Class, Label}); }
-
-const TGIFExtensionClass* TExtensionList::Find(uint8_t Label) const {
-  const auto Found =
-      std::find_if(FRecords.rbegin(), FRecords.rend(), [Label](const TRecord& R) { return R.Label == Label; });
-  return Found != FRecords.rend() ? Found->Class : nullptr;
-}
+void TExtensionList::Add(uint8_t Label, const TGIFExtensionClass& Class) { FClasses[Label] = &Class; }
 
 TAppExtensionList::TAppExtensionList() {
   Add(AppExtIdent("NETSCAPE2.0"), TGIFAppExtNSLoop::Class());

@@ -3,6 +3,7 @@
 // first use; a later registration of the same key wins.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +18,11 @@ class TExtensionList {
   TExtensionList();
   void Add(uint8_t Label, const TGIFExtensionClass& Class);
   // The class registered last for Label; none when there is none.
-  const TGIFExtensionClass* Find(uint8_t Label) const;
+  const TGIFExtensionClass* Find(uint8_t Label) const { return FClasses[Label]; }
 
  private:
-  struct TRecord {
-    const TGIFExtensionClass* Class;
-    uint8_t Label;
-  };
-  std::vector<TRecord> FRecords;
+  // By label: every block of a file is looked up here.
+  std::array<const TGIFExtensionClass*, 256> FClasses{};
 };
 
 class TAppExtensionList {

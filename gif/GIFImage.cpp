@@ -72,9 +72,11 @@ void TGIFImage::WithProgress(const std::string& Message, bool RedrawAtEnd, const
 
 void TGIFImage::LoadFromStream(base::TStream& Stream) {
   WithProgress("Loading...", true, [&] {
+    // Taken before the old frames are freed: a large block asked for after many small
+    // ones were freed makes the allocator sort them all first.
+    const TTableForRun Table(FDecoderTable);
     Clear();
     const int64_t Start = Stream.Position();
-    const TTableForRun Table(FDecoderTable);
     try {
       FHeader->LoadFromStream(Stream);
       FFrames->LoadFromStream(Stream, this);

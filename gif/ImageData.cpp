@@ -14,7 +14,7 @@
 namespace gif {
 
 void DecodeImageData(TGIFSubImage& Frame, base::TStream& Stream) {
-  Frame.AllocatePixels();
+  Frame.AllocatePixels(true);  // the decoder writes every pixel
   TDecodeTarget Target;
   Target.Pixels = Frame.Data();
   Target.Width = Frame.Width();

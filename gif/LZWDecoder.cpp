@@ -17,6 +17,7 @@ namespace {
 constexpr int kTableSize = kDecoderTableSize;
 // A larger minimum code size puts the clear code outside a 12-bit code table.
 constexpr int kMaxCodeSize = 11;
+constexpr int kMaxCodeWidth = 12;
 constexpr int kMaxFrameSide = 65535;
 
 constexpr const char* kUnderRun = "Decoder bit buffer under-run";
@@ -29,8 +30,7 @@ constexpr std::array<uint8_t, 256 + 7> kRootStrings = [] {
   return Strings;
 }();
 
-// Results of TLZWDecoder::CopyCodes besides a code.
-constexpr int kFull = -3;
+// The result of TLZWDecoder::CopyCodes when the next code needs FetchCode.
 constexpr int kFetch = -4;
 
 uint64_t LoadLittleEndian64(const uint8_t* Bytes) {
@@ -40,18 +40,34 @@ uint64_t LoadLittleEndian64(const uint8_t* Bytes) {
   return Value;
 }
 
+// Moves bytes from [Next, End) into Bits above its Count bits, until it holds more
+// than 56 bits or the bytes run out; a word at a time while 8 bytes remain. Bits
+// above Count may then hold the next bytes' bits, which the next fill ORs in again.
+void FillBits(uint64_t& Bits, int& Count, const uint8_t*& Next, const uint8_t* End) {
+  if (End - Next >= 8) {
+    Bits |= LoadLittleEndian64(Next) << Count;
+    Next += (63 - Count) >> 3;
+    Count |= 56;
+    return;
+  }
+  while (Next < End && Count <= 56) {
+    Bits |= static_cast<uint64_t>(*Next++) << Count;
+    Count += 8;
+  }
+}
+
 // Copies Count bytes of an earlier string (Source + Count <= Dest) eight at a time.
 // Each step loads before it stores, so a source that ends right at Dest is fine; up
 // to 7 bytes after Dest + Count are overwritten and must be writable.
 void CopyString(uint8_t* Dest, const uint8_t* Source, size_t Count) {
-  uint8_t* const DestEnd = Dest + Count;
-  do {
-    uint64_t Chunk;
-    std::memcpy(&Chunk, Source, sizeof Chunk);
-    std::memcpy(Dest, &Chunk, sizeof Chunk);
-    Source += sizeof Chunk;
-    Dest += sizeof Chunk;
-  } while (Dest < DestEnd);
+  uint64_t Chunk;
+  std::memcpy(&Chunk, Source, sizeof Chunk);
+  std::memcpy(Dest, &Chunk, sizeof Chunk);
+  // Most strings are that short.
+  for (size_t Done = sizeof Chunk; Done < Count; Done += sizeof Chunk) {
+    std::memcpy(&Chunk, Source + Done, sizeof Chunk);
+    std::memcpy(Dest + Done, &Chunk, sizeof Chunk);
+  }
 }
 
 // Strings are written straight into the pixel buffer (in stored row order); as
@@ -64,7 +80,19 @@ class TLZWDecoder {
       : Target(ATarget), Stream(AStream), Table(ATable), Out(ATarget.Pixels),
         End(ATarget.Pixels + static_cast<size_t>(ATarget.Width) * ATarget.Height) {}
 
+  // Every pixel gets a value, also when the decoding ends early or is aborted.
   void Decode() {
+    try {
+      DecodeData();
+    } catch (...) {
+      FillRest();
+      throw;
+    }
+    FillRest();
+  }
+
+ private:
+  void DecodeData() {
     uint8_t CodeSize;
     if (!TryReadByte(Stream, CodeSize)) return;
     Remaining = std::max<int64_t>(Stream.Size() - Stream.Position(), 0);
@@ -99,7 +127,6 @@ class TLZWDecoder {
     if (!StreamEnded) SkipSubBlocks();
   }
 
- private:
   // True when every pixel got a value; false when the data ended first.
   bool DecodePixels() {
     if (Out == End) return true;
@@ -113,7 +140,6 @@ class TLZWDecoder {
         FirstChar = PrevCode = Code;
         // The end code's table entry is not the pixel it stands for here.
         if (Code == EndCode) Irregular = true;
-        PrevStart = Out;
         PrevLength = 1;
         *Out++ = static_cast<uint8_t>(Code);
       } else if (Code == EndCode) {
@@ -123,8 +149,8 @@ class TLZWDecoder {
         WalkStep(Code);
       } else {
         Code = CopyCodes(Code);
-        if (Code == kFull) return true;
-        if (Code != kFetch) continue;
+        if (Code == ClearCode || Code == EndCode) continue;
+        if (Code != kFetch) CopyCodeCarefully(Code);
       }
       if (Out == End) return true;
       Code = FetchCode(CodeWidth);
@@ -157,7 +183,6 @@ class TLZWDecoder {
   // Empties the table and returns the first code that is not a clear code.
   int ClearTable() {
     CodeWidth = InitialCodeSize + 1;
-    WidthLimit = 2 * ClearCode;
     NextCode = FirstFree;
     Irregular = false;
     Pending = 0;
@@ -167,110 +192,131 @@ class TLZWDecoder {
     return Code;
   }
 
-  // Decodes codes from Code on while every entry's string lies in the buffer and
-  // the bits come from the current sub-block. Returns kFull when the buffer is
-  // full, kFetch when the next code needs FetchCode, or a clear or end code it
-  // fetched. The state is kept in locals here: the byte stores into the buffer
-  // would otherwise make the compiler reload every member after each of them.
-  int CopyCodes(int Code) {
+  // Decodes codes from Code on while each string is in the table and fits, and the
+  // bits come from the current sub-block. Returns kFetch when the next code needs
+  // FetchCode, else the code it stopped at: a clear or end code, or one for
+  // CopyCodeCarefully. The state is kept in locals here: the byte stores into the
+  // buffer would otherwise make the compiler reload every member after each of them.
+  int CopyCodes(int FirstCode) {
     uint64_t InBits = Bits;
     int InCount = BitCount;
     const uint8_t* In = Next;
     const uint8_t* const InEnd = BlockEnd;
     uint8_t* Dest = Out;
-    uint8_t* const DestEnd = End;
+    size_t Room = static_cast<size_t>(End - Out);
     int Width = CodeWidth;
-    int Free = NextCode;
-    int Limit = WidthLimit;
-    int Prev = PrevCode;
-    const uint8_t* Start = PrevStart;
-    uint32_t Length = PrevLength;
+    size_t Code = static_cast<size_t>(FirstCode);
+    size_t Free = static_cast<size_t>(NextCode);
+    size_t Prev = static_cast<size_t>(PrevCode);
+    size_t Length = PrevLength;  // of the previous string, which ends at Dest
+    const size_t Clear = static_cast<size_t>(ClearCode);
     // One base register for the four tables.
     TDecoderTable& Strings = Table;
-    int Result;
     for (;;) {
-      const size_t Room = static_cast<size_t>(DestEnd - Dest);
-      uint32_t NewLength;
+      const uint8_t* const Start = Dest - Length;
+      size_t NewLength;
       uint8_t First;
       if (Code < Free) {
         // Roots too: their strings are in kRootStrings, so no branch tells them apart.
         NewLength = Strings.Length[Code];
         const uint8_t* Source = Strings.Start[Code];
         First = *Source;
-        if (Room >= NewLength + 7)
+        if (NewLength + 7 <= Room) {
           CopyString(Dest, Source, NewLength);
-        else
-          std::memcpy(Dest, Source, std::min<size_t>(NewLength, Room));
+        } else {
+          // The last pixels: no room for CopyString's overrun. The string that ends
+          // the frame is left to CopyCodeCarefully, so Room stays above 0.
+          if (NewLength >= Room) break;
+          std::copy_n(Source, NewLength, Dest);
+        }
       } else {
         // Not defined yet: the previous string and its own first index.
         NewLength = Length + 1;
+        if (Code > Free || NewLength >= Room) break;
         First = *Start;
-        if (Room >= NewLength + 7) {
+        if (NewLength + 7 <= Room)
           CopyString(Dest, Start, Length);
-          Dest[Length] = First;
-        } else {
-          std::memcpy(Dest, Start, std::min<size_t>(Length, Room));
-          if (Room > Length) Dest[Length] = First;
-        }
-        // Taken as the next free code, but the following entry will refer to it.
-        if (Code > Free) Irregular = true;
+        else
+          std::copy_n(Start, Length, Dest);
+        Dest[Length] = First;
       }
-      if (Free < kTableSize) {  // a full table waits for a clear code
-        Strings.Prefix[Free] = static_cast<uint16_t>(Prev);
-        Strings.Suffix[Free] = First;
-        Strings.Length[Free] = static_cast<uint16_t>(Length + 1);
-        Strings.Start[Free] = Start;
-        if (++Free >= Limit && Limit < kTableSize) {
-          Limit *= 2;
+      // A full table waits for a clear code; its entries go to the spare slot.
+      Strings.Prefix[Free] = static_cast<uint16_t>(Prev);
+      Strings.Suffix[Free] = First;
+      Strings.Length[Free] = static_cast<uint16_t>(Length + 1);
+      Strings.Start[Free] = Start;
+      // The width grows when the table reaches 2^width codes.
+      if (++Free >> Width) {
+        if (Width < kMaxCodeWidth)
           ++Width;
-        }
+        else
+          Free = kTableSize;
       }
       Prev = Code;
-      Start = Dest;
       Length = NewLength;
-      if (NewLength >= Room) {
-        Pending = NewLength - Room;
-        Dest = DestEnd;
-        Result = kFull;
-        break;
-      }
       Dest += NewLength;
-      if (Irregular) {
-        Result = kFetch;
-        break;
-      }
-      if (InCount < Width) {
-        if (InEnd - In < 8) {
-          Result = kFetch;
+      Room -= NewLength;
+      if (InCount <= Width) {
+        FillBits(InBits, InCount, In, InEnd);
+        // A code that would use up the last bit of the sub-block goes through FetchCode.
+        if (InCount <= Width) {
+          Code = static_cast<size_t>(kFetch);
           break;
         }
-        InBits |= LoadLittleEndian64(In) << InCount;
-        In += (63 - InCount) >> 3;
-        InCount |= 56;
-      } else if (InCount == Width && In == InEnd) {
-        Result = kFetch;
-        break;
       }
-      Code = static_cast<int>(InBits & ((1u << Width) - 1));
+      Code = InBits & ((uint64_t{1} << Width) - 1);
       InBits >>= Width;
       InCount -= Width;
-      if (Code == ClearCode || Code == EndCode) {
-        Result = Code;
-        break;
-      }
+      if (Code - Clear < 2) break;
     }
     Bits = InBits;
     BitCount = InCount;
     Next = In;
     Out = Dest;
     CodeWidth = Width;
-    NextCode = Free;
-    WidthLimit = Limit;
-    PrevCode = Prev;
-    FirstChar = *Start;
-    PrevStart = Start;
-    PrevLength = Length;
-    return Result;
+    NextCode = static_cast<int>(Free);
+    PrevCode = static_cast<int>(Prev);
+    PrevLength = static_cast<uint32_t>(Length);
+    FirstChar = Dest[-static_cast<ptrdiff_t>(Length)];
+    return static_cast<int>(Code);
+  }
+
+  // One code as CopyCodes does it, near the end of the buffer or for a code that is
+  // not defined yet.
+  void CopyCodeCarefully(int Code) {
+    const size_t Room = static_cast<size_t>(End - Out);
+    const uint8_t* const Start = Out - PrevLength;
+    uint32_t NewLength;
+    uint8_t First;
+    if (Code < NextCode) {
+      NewLength = Table.Length[Code];
+      const uint8_t* Source = Table.Start[Code];
+      First = *Source;
+      std::memcpy(Out, Source, std::min<size_t>(NewLength, Room));
+    } else {
+      NewLength = PrevLength + 1;
+      First = *Start;
+      std::memcpy(Out, Start, std::min<size_t>(PrevLength, Room));
+      if (Room > PrevLength) Out[PrevLength] = First;
+      // Taken as the next free code, but the following entry will refer to it.
+      if (Code > NextCode) Irregular = true;
+    }
+    if (NextCode < kTableSize) {
+      Table.Prefix[NextCode] = static_cast<uint16_t>(PrevCode);
+      Table.Suffix[NextCode] = First;
+      Table.Length[NextCode] = static_cast<uint16_t>(PrevLength + 1);
+      Table.Start[NextCode] = Start;
+      CountEntry();
+    }
+    PrevCode = Code;
+    PrevLength = NewLength;
+    FirstChar = First;
+    Advance(NewLength, Room);
+  }
+
+  // After an entry at NextCode: the width grows when the table reaches 2^width codes.
+  void CountEntry() {
+    if (++NextCode >> CodeWidth && CodeWidth < kMaxCodeWidth) ++CodeWidth;
   }
 
   // One code by walking the prefix chain into OutStack; bounded, since damaged
@@ -295,10 +341,7 @@ class TLZWDecoder {
     if (NextCode < kTableSize) {
       Table.Prefix[NextCode] = static_cast<uint16_t>(PrevCode);
       Table.Suffix[NextCode] = static_cast<uint8_t>(FirstChar);
-      if (++NextCode >= WidthLimit && WidthLimit < kTableSize) {
-        WidthLimit *= 2;
-        ++CodeWidth;
-      }
+      CountEntry();
     }
     PrevCode = InCode;
     const size_t Room = static_cast<size_t>(End - Out);
@@ -316,21 +359,23 @@ class TLZWDecoder {
     }
   }
 
-  // Undoes the copies' overrun past the last string and puts the rows in display
-  // order; also runs when decoding is aborted.
+  // Fills what the data did not reach (and the copies' overrun past the last string)
+  // and puts the rows in display order; also runs when decoding is aborted.
   void FinishPixels(std::optional<TDeinterlacer>& Deinterlacer) noexcept {
-    if (Out != End) std::fill(Out, Out + std::min<ptrdiff_t>(8, End - Out), Target.FillIndex);
+    FillRest();
     if (Deinterlacer) Deinterlacer->Apply();
   }
 
+  // The pixels not written yet get the fill index; after that every pixel is written.
+  void FillRest() noexcept {
+    std::fill(Out, End, Target.FillIndex);
+    Out = End;
+  }
+
   int FetchCode(int Width) {
-    if (BitCount < Width) {
-      if (BlockEnd - Next < 8) return FetchCodeSlowly(Width);
-      Bits |= LoadLittleEndian64(Next) << BitCount;
-      Next += (63 - BitCount) >> 3;
-      BitCount |= 56;
-    } else if (BitCount == Width && Next == BlockEnd) {
-      return FetchCodeSlowly(Width);
+    if (BitCount <= Width) {
+      PullBytes();
+      if (BitCount <= Width) return FetchCodeSlowly(Width);
     }
     return TakeBits(Width);
   }
@@ -364,12 +409,7 @@ class TLZWDecoder {
     return Code;
   }
 
-  void PullBytes() {
-    while (Next < BlockEnd && BitCount <= 56) {
-      Bits |= static_cast<uint64_t>(*Next++) << BitCount;
-      BitCount += 8;
-    }
-  }
+  void PullBytes() { FillBits(Bits, BitCount, Next, BlockEnd); }
 
   int64_t AvailableBits() const { return BitCount + 8 * (BlockEnd - Next); }
 
@@ -438,7 +478,6 @@ class TLZWDecoder {
   int EndCode = 0;
   int FirstFree = 0;
   int NextCode = 0;
-  int WidthLimit = 0;
   int FirstChar = 0;
   int PrevCode = 0;
   bool Restart = true;  // the table has not been cleared yet
@@ -448,8 +487,7 @@ class TLZWDecoder {
 
   uint8_t* Out;
   uint8_t* const End;
-  const uint8_t* PrevStart = nullptr;
-  uint32_t PrevLength = 0;
+  uint32_t PrevLength = 0;  // of the previous code's string
   size_t Pending = 0;  // indexes of the last string that did not fit
 };
 
@@ -459,8 +497,6 @@ void DecodeImageData(const TDecodeTarget& Target, base::TStream& Stream) {
   if (Target.Width < 0 || Target.Width > kMaxFrameSide || Target.Height < 0 ||
       Target.Height > kMaxFrameSide)
     RaiseGIFError("Invalid frame size");
-  const size_t Count = static_cast<size_t>(Target.Width) * Target.Height;
-  if (Count > 0) std::memset(Target.Pixels, Target.FillIndex, Count);
   std::unique_ptr<TDecoderTable> Own;
   if (Target.Table == nullptr) Own = std::make_unique<TDecoderTable>();
   TLZWDecoder(Target, Target.Table != nullptr ? *Target.Table : *Own, Stream).Decode();

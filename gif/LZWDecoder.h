@@ -23,11 +23,13 @@ constexpr int kDecoderTableSize = 4096;
 
 // The decoder's string table. A caller that decodes many frames (the frames of one
 // load) keeps one, so a small frame neither allocates it nor sets its roots up again.
+// One spare entry past the codes takes the entries of a full table, so that adding
+// one needs no test of its own.
 struct TDecoderTable {
-  uint16_t Prefix[kDecoderTableSize];
-  uint8_t Suffix[kDecoderTableSize];
-  uint16_t Length[kDecoderTableSize];  // string length of each entry
-  const uint8_t* Start[kDecoderTableSize];  // where the string first appeared
+  uint16_t Prefix[kDecoderTableSize + 1];
+  uint8_t Suffix[kDecoderTableSize + 1];
+  uint16_t Length[kDecoderTableSize + 1];  // string length of each entry
+  const uint8_t* Start[kDecoderTableSize + 1];  // where the string first appeared
   uint8_t OutStack[kDecoderTableSize + 2];
   int RootsHeld = 0;  // entries below this hold roots
 };
@@ -46,10 +48,11 @@ struct TDecodeTarget {
 };
 
 // Fills Target from Stream, which is positioned at the minimum code size byte, and
-// leaves Stream right after the data's terminator (or at its end). Short or damaged
-// data (a code size of 0 or above 11, a first code after a clear that is not a root)
-// give warnings and a partly filled frame; a prefix chain that loops raises
-// GIFException "Circular decoder table entry".
+// leaves Stream right after the data's terminator (or at its end). Every pixel is
+// written, so the buffer need not be set up. Short or damaged data (a code size of 0
+// or above 11, a first code after a clear that is not a root) give warnings and a
+// partly filled frame; a prefix chain that loops raises GIFException "Circular
+// decoder table entry".
 void DecodeImageData(const TDecodeTarget& Target, base::TStream& Stream);
 
 }  // namespace gif

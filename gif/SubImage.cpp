@@ -29,25 +29,20 @@ gdi::HPALETTE BlackPalette() {
 }  // namespace
 
 TGIFSubImage::TGIFSubImage(TGIFImage* AGIFImage)
-    : TGIFItem(AGIFImage),
-      FColorMap(std::make_unique<TGIFLocalColorMap>(this)),
-      FExtensions(std::make_unique<TGIFExtensionList>(AGIFImage)) {
+    : TGIFItem(AGIFImage), FColorMap(this), FExtensions(AGIFImage) {
   FImageDescriptor[0] = ',';
 }
 
 TGIFSubImage::~TGIFSubImage() {
-  *FAlive = false;
+  if (FAlive) *FAlive = false;
   if (FImage != nullptr) FImage->Frames().Remove(this);
   Clear();
-  FExtensions.reset();
-  FColorMap.reset();
   SetPalette(nullptr);
 }
 
-uint16_t TGIFSubImage::GetBoundsPart(int Index) const {
-  if (Index < 1 || Index > 4) return 0;
-  const size_t At = static_cast<size_t>(1 + (Index - 1) * 2);
-  return static_cast<uint16_t>(FImageDescriptor[At] | FImageDescriptor[At + 1] << 8);
+std::shared_ptr<const bool> TGIFSubImage::Alive() const {
+  if (!FAlive) FAlive = std::make_shared<bool>(true);
+  return FAlive;
 }
 
 void TGIFSubImage::SetBoundsPart(int Index, uint16_t Value) {
@@ -105,9 +100,9 @@ base::TRect TGIFSubImage::BoundsRect() const { return base::Bounds(Left(), Top()
 bool TGIFSubImage::Empty() const { return !FData || FPixelBytes == 0 || Height() == 0 || Width() == 0; }
 
 TGIFColorMap* TGIFSubImage::ActiveColorMap() const {
-  if (FColorMap->Count() > 0) return FColorMap.get();
+  if (FColorMap.Count() > 0) return &FColorMap;
   if (FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0) return FImage->GetGlobalColorMap();
-  return FColorMap.get();
+  return &FColorMap;
 }
 
 uint8_t* TGIFSubImage::Scanline(int Y) {
@@ -121,16 +116,17 @@ uint8_t TGIFSubImage::Pixels(int X, int Y) {
   return Scanline(Y)[X];
 }
 
-std::unique_ptr<uint8_t[]> TGIFSubImage::NewPixels(int64_t Size) {
+std::unique_ptr<uint8_t[]> TGIFSubImage::NewPixels(int64_t Size, bool ForOverwrite) {
   if (Size > graphics::MaxFramePixels) RaiseGIFError("Image dimensions too large");
   if (Size <= 0) return nullptr;
+  if (ForOverwrite) return std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(Size));
   return std::make_unique<uint8_t[]>(static_cast<size_t>(Size));
 }
 
-void TGIFSubImage::AllocatePixels() {
+void TGIFSubImage::AllocatePixels(bool ForOverwrite) {
   FData.reset();
   const int64_t Size = static_cast<int64_t>(Width()) * Height();
-  FData = NewPixels(Size);
+  FData = NewPixels(Size, ForOverwrite);
   FPixelBytes = static_cast<int32_t>(Size);
 }
 
@@ -145,8 +141,8 @@ void TGIFSubImage::EnsurePixels() {
 }
 
 void TGIFSubImage::Clear() {
-  FExtensions->Clear();
-  FColorMap->Clear();
+  FExtensions.Clear();
+  FColorMap.Clear();
   ReleasePixels();
   // Set directly: through SetBounds, a frame beyond the logical screen would grow
   // the screen, which fails when another frame is wider, even in a destructor.
@@ -158,16 +154,16 @@ void TGIFSubImage::Clear() {
 }
 
 TGIFVersion TGIFSubImage::RequiredVersion() const {
-  if (FColorMap->Optimized()) return ver89a;
+  if (FColorMap.Optimized()) return ver89a;
   TGIFVersion Result = ver87a;
-  for (int I = 0; I < FExtensions->Count() && Result != ver89a; ++I)
-    Result = std::max(Result, FExtensions->Items(I)->RequiredVersion());
+  for (int I = 0; I < FExtensions.Count() && Result != ver89a; ++I)
+    Result = std::max(Result, FExtensions.Items(I)->RequiredVersion());
   return Result;
 }
 
 void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
   Clear();
-  FExtensions->LoadFromStream(Stream, this);
+  FExtensions.LoadForFrame(Stream, this);
   uint8_t Byte = 0;
   if (!TryReadByte(Stream, Byte)) return;
   Stream.Seek(-1, base::TSeekOrigin::soCurrent);
@@ -186,18 +182,18 @@ void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
   if (!graphics::FitsFrame(Width(), Height())) RaiseGIFError("Image dimensions too large");
   if (FImage != nullptr && Pixels > FImage->Frames().PixelAllowance())
     RaiseGIFError("Image too large: too many pixels in all frames");
-  if (PackedFields() & 0x80) FColorMap->LoadFromStream(Stream, 2 << (PackedFields() & 7));
+  if (PackedFields() & 0x80) FColorMap.LoadFromStream(Stream, 2 << (PackedFields() & 7));
   DecodeImageData(*this, Stream);
   if (GIFLibraryDefaults().RenderOnLoad) GetBitmap();
 }
 
 void TGIFSubImage::SaveToStream(base::TStream& Stream) {
-  FExtensions->SaveToStream(Stream);
+  FExtensions.SaveToStream(Stream);
   if (Empty()) return;
   uint8_t& Packed = FImageDescriptor[9];
   const int32_t LocalColors = WrittenLocalCount(*this);
   if (LocalColors > 0)
-    Packed = static_cast<uint8_t>((FColorMap->Optimized() ? 0xA0 : 0x80) | ((BitsForColors(LocalColors) - 1) & 7));
+    Packed = static_cast<uint8_t>((FColorMap.Optimized() ? 0xA0 : 0x80) | ((BitsForColors(LocalColors) - 1) & 7));
   else
     Packed &= 0x58;
   // A damaged separator is kept as read, but other readers find the frame only by its
@@ -205,7 +201,7 @@ void TGIFSubImage::SaveToStream(base::TStream& Stream) {
   std::array<uint8_t, 10> Descriptor = FImageDescriptor;
   Descriptor[0] = ',';
   Stream.WriteBuffer(Descriptor.data(), Descriptor.size());
-  FColorMap->SaveToStream(Stream, LocalColors);
+  FColorMap.SaveToStream(Stream, LocalColors);
   EncodeImageData(*this, Stream, (Packed & 0x40) != 0);
 }
 
@@ -236,8 +232,8 @@ void TGIFSubImage::Assign(const base::TPersistent* Source) {
   FTransparent = Other->FTransparent;
   AllocatePixels();
   if (FData && Other->FData) std::memcpy(FData.get(), Other->FData.get(), static_cast<size_t>(FPixelBytes));
-  FColorMap->Assign(Other->FColorMap.get());
-  FExtensions->AddCopies(*Other->FExtensions, this);
+  FColorMap.Assign(&Other->FColorMap);
+  FExtensions.AddCopies(Other->FExtensions, this);
   if (Other->FBitmap) {
     auto Bitmap = std::make_unique<graphics::TBitmap>();
     Bitmap->Assign(Other->FBitmap.get());
@@ -254,8 +250,8 @@ gdi::HPALETTE TGIFSubImage::Palette() {
     FPalette = WebPalette();
     return FPalette;
   }
-  if (FColorMap->Count() > 0) {
-    FPalette = FColorMap->MakePalette();
+  if (FColorMap.Count() > 0) {
+    FPalette = FColorMap.MakePalette();
     return FPalette;
   }
   if (FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0) return FImage->GetPalette();

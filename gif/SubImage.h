@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gif/ColorMap.h"
+#include "gif/Extension.h"
 #include "gif/Item.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/Palette.h"
@@ -18,7 +19,6 @@
 
 namespace gif {
 
-class TGIFExtensionList;
 class TGIFGraphicControlExtension;
 
 class TGIFSubImage : public TGIFItem {
@@ -35,7 +35,11 @@ class TGIFSubImage : public TGIFItem {
   ~TGIFSubImage() override;
 
   // Bounds parts: 1 Left, 2 Top, 3 Width, 4 Height; other indexes read 0 and write nothing.
-  uint16_t GetBoundsPart(int Index) const;
+  uint16_t GetBoundsPart(int Index) const {
+    if (Index < 1 || Index > 4) return 0;
+    const size_t At = static_cast<size_t>(1 + (Index - 1) * 2);
+    return static_cast<uint16_t>(FImageDescriptor[At] | FImageDescriptor[At + 1] << 8);
+  }
   void SetBoundsPart(int Index, uint16_t Value);
   void SetBounds(uint16_t ALeft, uint16_t ATop, uint16_t AWidth, uint16_t AHeight);
   uint16_t Left() const { return GetBoundsPart(1); }
@@ -50,22 +54,23 @@ class TGIFSubImage : public TGIFItem {
 
   bool Interlaced() const { return (PackedFields() & 0x40) != 0; }
   uint8_t PackedFields() const { return FImageDescriptor[9]; }
-  int BitsPerPixel() const { return FColorMap->BitsPerPixel(); }
+  int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
   int ColorResolution() const { return BitsPerPixel() - 1; }
   bool Empty() const;
 
-  TGIFLocalColorMap* ColorMap() const { return FColorMap.get(); }
+  TGIFLocalColorMap* ColorMap() const { return &FColorMap; }
   // The table the pixel indexes refer to: the local one when it has entries, else
   // the image's global one when that has entries, else the empty local one.
   TGIFColorMap* ActiveColorMap() const;
-  TGIFExtensionList* Extensions() const { return FExtensions.get(); }
+  TGIFExtensionList* Extensions() const { return &FExtensions; }
 
   uint8_t* Data() const { return FData.get(); }
   int32_t PixelBytes() const { return FPixelBytes; }
   // "Invalid pixel coordinates" outside the frame; "Image is empty" without pixels.
   uint8_t* Scanline(int Y);
   uint8_t Pixels(int X, int Y);
-  void AllocatePixels();
+  // Zero-filled pixels; ForOverwrite leaves them unset, for a writer of every pixel.
+  void AllocatePixels(bool ForOverwrite = false);
   void ReleasePixels();
   void EnsurePixels();
 
@@ -120,7 +125,7 @@ class TGIFSubImage : public TGIFItem {
 
   // False once the frame is gone: a holder of the frame's address learns whether it may
   // still look for it.
-  std::shared_ptr<const bool> Alive() const { return FAlive; }
+  std::shared_ptr<const bool> Alive() const;
 
   // The display palette: the cached one, or one built from the local table (or the
   // web palette when the image dithers), or the image's when the global table serves;
@@ -129,9 +134,9 @@ class TGIFSubImage : public TGIFItem {
   void SetPalette(gdi::HPALETTE Value);
 
  private:
-  // A zero-filled buffer of Size pixels (none for 0); "Image dimensions too large" beyond
-  // graphics::MaxFramePixels.
-  static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size);
+  // A zero-filled buffer of Size pixels (none for 0), left unset when ForOverwrite;
+  // "Image dimensions too large" beyond graphics::MaxFramePixels.
+  static std::unique_ptr<uint8_t[]> NewPixels(int64_t Size, bool ForOverwrite = false);
   // What Merge does: the transparent index, the table that gets it as a new entry
   // (none when the index is there already) and the merged pixels; none when Merge
   // would change nothing (SubImageEdit.cpp).
@@ -159,15 +164,17 @@ class TGIFSubImage : public TGIFItem {
   std::array<uint8_t, 10> FImageDescriptor{};
   std::unique_ptr<uint8_t[]> FData;
   int32_t FPixelBytes = 0;
-  std::unique_ptr<TGIFLocalColorMap> FColorMap;
-  std::unique_ptr<TGIFExtensionList> FExtensions;
   bool FTransparent = false;
   TGIFGraphicControlExtension* FGraphicControlExtension = nullptr;
   gdi::HPALETTE FPalette = nullptr;
   std::unique_ptr<graphics::TBitmap> FBitmap;
   gdi::HBITMAP FMask = nullptr;
   bool FMaskStale = true;
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  mutable std::shared_ptr<bool> FAlive;  // made by the first Alive()
+  // Held in the frame, which saves a frame two allocations. Last, so that they go
+  // first, while the rest of the frame stands: a table that goes tells its frame.
+  mutable TGIFLocalColorMap FColorMap;
+  mutable TGIFExtensionList FExtensions;
 };
 
 }  // namespace gif

@@ -178,7 +178,7 @@ void TGIFSubImage::ApplyTransparency(bool Transparent, uint8_t Index) {
     if (!Transparent) return;
     auto Control = std::make_unique<TGIFGraphicControlExtension>(this);
     FGraphicControlExtension = Control.get();
-    FExtensions->Add(std::move(Control));
+    FExtensions.Add(std::move(Control));
   }
   FGraphicControlExtension->SetTransparent(Transparent);
   if (Transparent) FGraphicControlExtension->SetTransparentColor(Index);
@@ -187,7 +187,7 @@ void TGIFSubImage::ApplyTransparency(bool Transparent, uint8_t Index) {
 void TGIFSubImage::ImportPixels(graphics::TBitmap& Bitmap, graphics::TPixelFormat Format) {
   const int W = Width(), H = Height();
   TDIBReader Reader(Bitmap, Format);
-  if (Format != graphics::pf24bit) FColorMap->LoadFromPalette(Bitmap.Palette());
+  if (Format != graphics::pf24bit) FColorMap.LoadFromPalette(Bitmap.Palette());
   TColorRing Ring;
   for (int Y = 0; Y < H; ++Y) {
     if (Y % 32 == 0) FrameProgress(Converting, base::psRunning, static_cast<uint8_t>(base::MulDiv(Y, 100, H)), false);
@@ -207,7 +207,7 @@ void TGIFSubImage::ImportPixels(graphics::TBitmap& Bitmap, graphics::TPixelForma
           const base::TColor Color = RGBColor(Pixel[2], Pixel[1], Pixel[0]);
           int Index = Ring.Find(Color);
           if (Index < 0) {
-            Index = FColorMap->AddUnique(Color);
+            Index = FColorMap.AddUnique(Color);
             Ring.Store(Color, Index);
           }
           Out[X] = static_cast<uint8_t>(Index);
@@ -225,7 +225,7 @@ void TGIFSubImage::AssignFromBitmap(graphics::TBitmap& Source) {
   // Its own bitmap as the source stays alive until the conversion is done.
   std::unique_ptr<graphics::TBitmap> Own = std::move(FBitmap);
   ReleaseMask();
-  FColorMap->Clear();
+  FColorMap.Clear();
   ReleasePixels();
   std::fill(FImageDescriptor.begin() + 5, FImageDescriptor.begin() + 9, 0);
   if (Source.Empty()) {
@@ -272,9 +272,9 @@ void TGIFSubImage::AssignFromBitmap(graphics::TBitmap& Source) {
 
 bool TGIFSubImage::TransparencyFromMask(graphics::TBitmap& Mask, uint8_t& Index) {
   if (Mask.Empty() || Empty()) return false;
-  FColorMap->TryOptimize();
-  if (FColorMap->Count() == 0 || FColorMap->Count() == 256) return false;
-  const int T = FColorMap->Add(0);
+  FColorMap.TryOptimize();
+  if (FColorMap.Count() == 0 || FColorMap.Count() == 256) return false;
+  const int T = FColorMap.Add(0);
   // Read as true colour: any pixel that is not black is transparent.
   TDIBReader Reader(Mask, graphics::pf24bit);
   const int W = std::min<int>(Width(), Mask.Width());
@@ -290,7 +290,7 @@ bool TGIFSubImage::TransparencyFromMask(graphics::TBitmap& Mask, uint8_t& Index)
       }
   }
   if (!Any) {
-    FColorMap->Delete(T);
+    FColorMap.Delete(T);
     return false;
   }
   Index = static_cast<uint8_t>(T);

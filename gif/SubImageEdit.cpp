@@ -132,7 +132,7 @@ std::optional<TGIFSubImage::TMergePlan> TGIFSubImage::PlanMerge(TGIFSubImage* Pr
   if (WasTransparent) {
     T = FGraphicControlExtension->TransparentColor();
   } else {
-    TGIFColorMap* Table = FColorMap->Count() > 0 ? FColorMap.get() : nullptr;
+    TGIFColorMap* Table = FColorMap.Count() > 0 ? &FColorMap : nullptr;
     if (Table == nullptr && FImage != nullptr && FImage->GetGlobalColorMap()->Count() > 0)
       Table = FImage->GetGlobalColorMap();
     if (Table == nullptr) return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<TGIFSubImage::TMergePlan> TGIFSubImage::PlanMerge(TGIFSubImage* Pr
     // Another frame's transparent index of the global table serves only when it is
     // an entry of the table (files may hold one beyond it) and no pixel of this frame
     // uses it as a colour.
-    if (Table != FColorMap.get()) {
+    if (Table != &FColorMap) {
       for (int I = 0; I < FImage->Frames().Count(); ++I) {
         const TGIFSubImage* Frame = FImage->Frames().SubImages(I);
         if (Frame == this || !Frame->Transparent() || Frame->GraphicControlExtension() == nullptr ||
@@ -190,7 +190,7 @@ bool TGIFSubImage::MergeCodesNoLarger(TGIFSubImage* Previous) const {
   const int32_t CountAfter = std::max(CountBefore, Plan->Transparent + 1);
   THashTable Strings;
   int64_t SizeAfter = CodedSize(*this, Plan->Pixels.get(), CountAfter, Strings);
-  if (Plan->Grows == FColorMap.get())
+  if (Plan->Grows == &FColorMap)
     SizeAfter += 3 * ((1 << BitsForColors(CountAfter)) - (1 << BitsForColors(CountBefore)));
   if (FGraphicControlExtension == nullptr) SizeAfter += kGraphicControlBytes;
   return SizeAfter <= CodedSize(*this, FData.get(), CountBefore, Strings);
@@ -206,7 +206,7 @@ void TGIFSubImage::Merge(TGIFSubImage* Previous) {
     if (FGraphicControlExtension == nullptr) {
       auto Control = std::make_unique<TGIFGraphicControlExtension>(this);
       FGraphicControlExtension = Control.get();
-      FExtensions->Add(std::move(Control));
+      FExtensions.Add(std::move(Control));
     }
     FGraphicControlExtension->SetTransparent(true);
     FGraphicControlExtension->SetTransparentColor(T);

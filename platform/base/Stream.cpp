@@ -50,7 +50,11 @@ int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
 int64_t TMemoryStream::Read(void* Buffer, int64_t Count) {
   const int64_t Available = Size() - Pos;
   const int64_t N = std::clamp<int64_t>(Count, 0, std::max<int64_t>(Available, 0));
-  if (N > 0) std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(N));
+  // Readers take single bytes often; a call of memcpy costs more than the byte.
+  if (N == 1)
+    *static_cast<uint8_t*>(Buffer) = Data[static_cast<size_t>(Pos)];
+  else if (N > 0)
+    std::memcpy(Buffer, Data.data() + Pos, static_cast<size_t>(N));
   Pos += N;
   return N;
 }

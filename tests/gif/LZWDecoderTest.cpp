@@ -157,6 +157,8 @@ TEST(LZWDecoder, SmallStreams) {
       {"end code before the last pixels leaves the fill", 2, {4, 1, 1, 5}, 4, 1, {1, 1, 0, 0}},
       {"no clear code at the start", 2, {2, 1, 5}, 2, 1, {2, 1}},
       {"data left after the last pixel", 2, {4, 1, 2, 3, 5}, 2, 1, {1, 2}},
+      {"a clear code right after a last string that fills the frame", 2, {4, 1, 2, 6, 4, 3, 5}, 4, 1, {1, 2, 1, 2}},
+      {"a clear code right after a last next-free code that fills the frame", 2, {4, 1, 6, 4, 3, 5}, 3, 1, {1, 1, 1}},
   };
   for (const auto& C : Cases) {
     const Bytes Data = StreamOf(C.MinCodeSize, C.Codes).Data();
