@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gif/Extension.h"
+#include "gif/StreamHelpers.h"
 
 namespace gif {
 
@@ -40,9 +41,11 @@ class TGIFApplicationExtension : public TGIFExtension {
   void LoadFromStream(base::TStream& Stream) override;
 
  protected:
-  // With block size 11, or with the size read when that was above 11.
+  // With block size 11, or with the size read when that was above 11; then the
+  // application data and the terminator.
   void WriteBody(base::TStream& Stream) override;
-  virtual void WriteAppData(base::TStream& Stream) = 0;
+  // The application data sub-blocks.
+  virtual void WriteAppData(TGIFWriter& Blocks) = 0;
   virtual void ReadAppData(base::TStream& Stream) = 0;
 
  private:
@@ -61,11 +64,6 @@ class TGIFBlock : public base::TObject {
   uint8_t* Data() { return FData.data(); }
   const uint8_t* Data() const { return FData.data(); }
 
-  // Size bytes, or "Premature end of data".
-  void LoadFromStream(base::TStream& Stream);
-  // The size byte and the data.
-  void SaveToStream(base::TStream& Stream) const;
-
  private:
   std::vector<uint8_t> FData;
 };
@@ -83,8 +81,8 @@ class TGIFUnknownAppExtension : public TGIFApplicationExtension {
   bool HasData() const override;
 
  protected:
-  // The blocks that hold bytes, then 0.
-  void WriteAppData(base::TStream& Stream) override;
+  // The blocks that hold bytes.
+  void WriteAppData(TGIFWriter& Blocks) override;
   // The data ending where a size byte should be ends the blocks quietly.
   void ReadAppData(base::TStream& Stream) override;
 
