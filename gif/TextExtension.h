@@ -2,7 +2,6 @@
 // text itself as lines, one per data sub-block.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "gif/Extension.h"
@@ -20,28 +19,34 @@ class TGIFTextExtension : public TGIFExtension {
   base::TStrings& Text() { return FText; }
   const base::TStrings& Text() const { return FText; }
 
-  uint16_t GridLeft() const { return Word(1); }
-  uint16_t GridTop() const { return Word(3); }
-  uint16_t GridWidth() const { return Word(5); }
-  uint16_t GridHeight() const { return Word(7); }
-  uint8_t CellWidth() const { return FHeader[9]; }
-  uint8_t CellHeight() const { return FHeader[10]; }
-  uint8_t TextForegroundIndex() const { return FHeader[11]; }
-  uint8_t TextBackgroundIndex() const { return FHeader[12]; }
+  uint16_t GridLeft() const { return FGridLeft; }
+  uint16_t GridTop() const { return FGridTop; }
+  uint16_t GridWidth() const { return FGridWidth; }
+  uint16_t GridHeight() const { return FGridHeight; }
+  uint8_t CellWidth() const { return FCellWidth; }
+  uint8_t CellHeight() const { return FCellHeight; }
+  uint8_t TextForegroundIndex() const { return FTextForegroundIndex; }
+  uint8_t TextBackgroundIndex() const { return FTextBackgroundIndex; }
 
   // A line of text of at least one byte.
   bool HasData() const override;
+  // Reads the grid block by its size byte, then the text. A block shorter than its
+  // twelve bytes gives the fields the defaults and warns "Plain text block too short";
+  // the bytes of a longer one past them are passed over.
   void LoadFromStream(base::TStream& Stream) override;
 
  protected:
   void WriteBody(base::TStream& Stream) override;
 
  private:
-  uint16_t Word(size_t At) const { return static_cast<uint16_t>(FHeader[At] | FHeader[At + 1] << 8); }
-
-  // Block size, grid left, top, width, height (little-endian words), cell width and
-  // height, foreground and background index: kept as they stand in the stream.
-  std::array<uint8_t, 13> FHeader{12};
+  uint16_t FGridLeft = 0;
+  uint16_t FGridTop = 0;
+  uint16_t FGridWidth = 0;
+  uint16_t FGridHeight = 0;
+  uint8_t FCellWidth = 0;
+  uint8_t FCellHeight = 0;
+  uint8_t FTextForegroundIndex = 0;
+  uint8_t FTextBackgroundIndex = 0;
   base::TStringList FText;
 };
 
