@@ -1,5 +1,5 @@
-// TGIFSubImage: one frame of a GIF image: the extensions that precede it, its image
-// descriptor (kept in stream layout), an optional local colour table and one palette
+// TGIFSubImage: one frame of a GIF image: the extensions that precede it, the fields
+// of its image descriptor, an optional local colour table and one palette
 // index per pixel, rows top to bottom with no padding.
 #pragma once
 
@@ -49,7 +49,7 @@ class TGIFSubImage : public TGIFItem {
   base::TRect BoundsRect() const;
 
   bool Interlaced() const { return (PackedFields() & 0x40) != 0; }
-  uint8_t PackedFields() const { return FImageDescriptor[9]; }
+  uint8_t PackedFields() const { return FPackedFields; }
   int BitsPerPixel() const { return FColorMap->BitsPerPixel(); }
   int ColorResolution() const { return BitsPerPixel() - 1; }
   bool Empty() const;
@@ -156,7 +156,9 @@ class TGIFSubImage : public TGIFItem {
   int ScreenWidth() const;
   int ScreenHeight() const;
 
-  std::array<uint8_t, 10> FImageDescriptor{};
+  // The image descriptor: left, top, width and height, then the packed fields.
+  std::array<uint16_t, 4> FBounds{};
+  uint8_t FPackedFields = 0;
   std::unique_ptr<uint8_t[]> FData;
   int32_t FPixelBytes = 0;
   std::unique_ptr<TGIFLocalColorMap> FColorMap;
