@@ -30,8 +30,7 @@ bool TGIFCommentExtension::HasData() const { return !Blocks().empty(); }
 
 void TGIFCommentExtension::WriteBody(base::TStream& Stream) {
   TGIFWriter Writer(Stream);
-  for (const std::string& Block : Blocks())
-    Writer.WriteBlock({reinterpret_cast<const uint8_t*>(Block.data()), Block.size()});
+  for (const std::string& Block : Blocks()) Writer.WriteBlock(Block);
   Writer.End();
 }
 
@@ -40,7 +39,8 @@ void TGIFCommentExtension::LoadFromStream(base::TStream& Stream) {
   FReadBlocks.clear();
   FReadLines.clear();
   FBreak = "\n";
-  ReadSubBlocks(Stream, [this](std::span<const uint8_t> Block) { FReadBlocks.emplace_back(Block.begin(), Block.end()); });
+  ReadSubBlocks(Stream,
+                [this](std::span<const uint8_t> Block) { FReadBlocks.emplace_back(Block.begin(), Block.end()); });
   std::vector<std::string> Texts;
   std::string Data;
   for (const std::string& Read : FReadBlocks) {

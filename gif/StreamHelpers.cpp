@@ -113,8 +113,7 @@ void TGIFWriter::End() {
 void WriteSubBlockStrings(base::TStream& Stream, const base::TStrings& Lines) {
   TGIFWriter Blocks(Stream);
   for (int I = 0; I < Lines.Count(); ++I) {
-    const std::string Line = Lines.Strings(I);
-    Blocks.WriteBlock({reinterpret_cast<const uint8_t*>(Line.data()), Line.size()});
+    Blocks.WriteBlock(Lines.Strings(I));
   }
   Blocks.End();
 }

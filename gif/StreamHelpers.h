@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 #include "platform/base/Stream.h"
 #include "platform/base/Strings.h"
@@ -85,6 +86,9 @@ class TGIFWriter final : public TGIFStream {
   // Bytes and then Flush: a block framed by its size byte (at most 255 bytes), or a
   // line of text cut into sub-blocks.
   void WriteBlock(std::span<const uint8_t> Bytes);
+  void WriteBlock(std::string_view Text) {
+    WriteBlock({reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
+  }
   // Flush, then the terminator.
   void End();
 
