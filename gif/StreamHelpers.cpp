@@ -112,9 +112,7 @@ void TGIFWriter::End() {
 
 void WriteSubBlockStrings(base::TStream& Stream, const base::TStrings& Lines) {
   TGIFWriter Blocks(Stream);
-  for (int I = 0; I < Lines.Count(); ++I) {
-    Blocks.WriteBlock(Lines.Strings(I));
-  }
+  for (int I = 0; I < Lines.Count(); ++I) Blocks.WriteBlock(Lines.Strings(I));
   Blocks.End();
 }
 
