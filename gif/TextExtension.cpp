@@ -1,5 +1,6 @@
 #include "gif/TextExtension.h"
 
+#include <algorithm>
 #include <array>
 
 #include "gif/GIFException.h"
@@ -9,9 +10,9 @@
 namespace gif {
 namespace {
 
-// Grid left, top, width and height (little-endian words), cell width and height,
-// foreground and background index.
+// The grid's four little-endian words, then the four cell bytes.
 using TGridBlock = std::array<uint8_t, 12>;
+constexpr size_t CellsAt = 8;
 
 }  // namespace
 
@@ -24,12 +25,8 @@ bool TGIFTextExtension::HasData() const { return HasSubBlockStrings(FText); }
 
 void TGIFTextExtension::WriteBody(base::TStream& Stream) {
   TGridBlock Block{};
-  const uint16_t Grid[4] = {FGridLeft, FGridTop, FGridWidth, FGridHeight};
-  for (size_t I = 0; I < 4; ++I) base::StoreLittleEndian(&Block[2 * I], Grid[I], 2);
-  Block[8] = FCellWidth;
-  Block[9] = FCellHeight;
-  Block[10] = FTextForegroundIndex;
-  Block[11] = FTextBackgroundIndex;
+  for (size_t I = 0; I < FGrid.size(); ++I) base::StoreLittleEndian(&Block[2 * I], FGrid[I], 2);
+  std::copy(FCells.begin(), FCells.end(), &Block[CellsAt]);
   TGIFWriter(Stream).WriteBlock(Block);
   WriteSubBlockStrings(Stream, FText);
 }
@@ -43,14 +40,8 @@ void TGIFTextExtension::LoadFromStream(base::TStream& Stream) {
     Block = {};
     ReportWarning(this, sevWarning, "Plain text block too short");
   }
-  FGridLeft = static_cast<uint16_t>(base::LoadLittleEndian(&Block[0], 2));
-  FGridTop = static_cast<uint16_t>(base::LoadLittleEndian(&Block[2], 2));
-  FGridWidth = static_cast<uint16_t>(base::LoadLittleEndian(&Block[4], 2));
-  FGridHeight = static_cast<uint16_t>(base::LoadLittleEndian(&Block[6], 2));
-  FCellWidth = Block[8];
-  FCellHeight = Block[9];
-  FTextForegroundIndex = Block[10];
-  FTextBackgroundIndex = Block[11];
+  for (size_t I = 0; I < FGrid.size(); ++I) FGrid[I] = static_cast<uint16_t>(base::LoadLittleEndian(&Block[2 * I], 2));
+  std::copy_n(&Block[CellsAt], FCells.size(), FCells.begin());
   ReadSubBlockStrings(Stream, FText);
 }
 

@@ -2,6 +2,7 @@
 // text itself as lines, one per data sub-block.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "gif/Extension.h"
@@ -19,14 +20,14 @@ class TGIFTextExtension : public TGIFExtension {
   base::TStrings& Text() { return FText; }
   const base::TStrings& Text() const { return FText; }
 
-  uint16_t GridLeft() const { return FGridLeft; }
-  uint16_t GridTop() const { return FGridTop; }
-  uint16_t GridWidth() const { return FGridWidth; }
-  uint16_t GridHeight() const { return FGridHeight; }
-  uint8_t CellWidth() const { return FCellWidth; }
-  uint8_t CellHeight() const { return FCellHeight; }
-  uint8_t TextForegroundIndex() const { return FTextForegroundIndex; }
-  uint8_t TextBackgroundIndex() const { return FTextBackgroundIndex; }
+  uint16_t GridLeft() const { return FGrid[0]; }
+  uint16_t GridTop() const { return FGrid[1]; }
+  uint16_t GridWidth() const { return FGrid[2]; }
+  uint16_t GridHeight() const { return FGrid[3]; }
+  uint8_t CellWidth() const { return FCells[0]; }
+  uint8_t CellHeight() const { return FCells[1]; }
+  uint8_t TextForegroundIndex() const { return FCells[2]; }
+  uint8_t TextBackgroundIndex() const { return FCells[3]; }
 
   // A line of text of at least one byte.
   bool HasData() const override;
@@ -39,14 +40,10 @@ class TGIFTextExtension : public TGIFExtension {
   void WriteBody(base::TStream& Stream) override;
 
  private:
-  uint16_t FGridLeft = 0;
-  uint16_t FGridTop = 0;
-  uint16_t FGridWidth = 0;
-  uint16_t FGridHeight = 0;
-  uint8_t FCellWidth = 0;
-  uint8_t FCellHeight = 0;
-  uint8_t FTextForegroundIndex = 0;
-  uint8_t FTextBackgroundIndex = 0;
+  // Grid left, top, width and height; cell width and height, foreground and
+  // background index: the grid block's fields in its order.
+  std::array<uint16_t, 4> FGrid{};
+  std::array<uint8_t, 4> FCells{};
   base::TStringList FText;
 };
 
