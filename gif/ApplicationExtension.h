@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "gif/Extension.h"
-#include "gif/StreamHelpers.h"
 
 namespace gif {
+
+class TGIFWriter;
 
 // The identifier and the authentication code, as they stand in the block.
 using TGIFAppExtIdent = std::array<uint8_t, 11>;
