@@ -1,6 +1,8 @@
 #include "gif/AppExtNSLoop.h"
 
+#include "gif/GIFException.h"
 #include "gif/StreamHelpers.h"
+#include "platform/base/ByteOrder.h"
 
 namespace gif {
 namespace {
@@ -22,40 +24,33 @@ TGIFAppExtNSLoop::TGIFAppExtNSLoop(TGIFSubImage* ASubImage) : TGIFApplicationExt
 
 bool TGIFAppExtNSLoop::HasData() const { return FHasLoopBlock || FBufferingSize != 0; }
 
-void TGIFAppExtNSLoop::WriteAppData(base::TStream& Stream) {
+void TGIFAppExtNSLoop::WriteAppData(TGIFWriter& Blocks) {
   if (FHasLoopBlock) {
-    const uint8_t Loop[4] = {3, LoopKind, static_cast<uint8_t>(FLoops), static_cast<uint8_t>(FLoops >> 8)};
-    Stream.WriteBuffer(Loop, sizeof Loop);
+    uint8_t Loop[3] = {LoopKind};
+    base::StoreLittleEndian(&Loop[1], FLoops, 2);
+    Blocks.WriteBlock(Loop);
   }
   if (FBufferingSize != 0) {
-    uint8_t Buffering[6] = {5, BufferingKind};
-    for (int I = 0; I < 4; ++I) Buffering[2 + I] = static_cast<uint8_t>(FBufferingSize >> (8 * I));
-    Stream.WriteBuffer(Buffering, sizeof Buffering);
+    uint8_t Buffering[5] = {BufferingKind};
+    base::StoreLittleEndian(&Buffering[1], FBufferingSize, 4);
+    Blocks.WriteBlock(Buffering);
   }
-  const uint8_t Terminator = 0;
-  Stream.WriteBuffer(&Terminator, 1);
 }
 
 void TGIFAppExtNSLoop::ReadAppData(base::TStream& Stream) {
-  uint8_t Size = 0;
-  uint8_t Bytes[255];
   FHasLoopBlock = false;
-  while (TryReadByte(Stream, Size) && Size != 0) {
-    const uint8_t Kind = ReadByte(Stream) & 7;
-    int Read = 1;
-    if (Kind == LoopKind) {
-      if (Size < 3) RaiseGIFError("Invalid GIF data");
-      ReadExactly(Stream, Bytes, 2);
-      SetLoops(static_cast<uint16_t>(Bytes[0] | Bytes[1] << 8));
-      Read = 3;
-    } else if (Kind == BufferingKind) {
-      if (Size < 5) RaiseGIFError("Invalid GIF data");
-      ReadExactly(Stream, Bytes, 4);
-      FBufferingSize =
-          static_cast<uint32_t>(Bytes[0] | Bytes[1] << 8 | Bytes[2] << 16) | static_cast<uint32_t>(Bytes[3]) << 24;
-      Read = 5;
-    }
-    ReadExactly(Stream, Bytes, Size - Read);
+  TSubBlock Block;
+  while (ReadSubBlock(Stream, Block) && Block.Size != 0) {
+    // A block too short for its kind is refused before one cut short by the end of
+    // the data.
+    const uint8_t Kind = Block.Got > 0 ? Block.Bytes[0] & 7 : 0;
+    const uint8_t Needed = Kind == LoopKind ? 3 : Kind == BufferingKind ? 5 : 1;
+    if (Block.Size < Needed) RaiseGIFError("Invalid GIF data");
+    if (Block.Cut()) RaiseGIFError("Premature end of data");
+    if (Kind == LoopKind)
+      SetLoops(static_cast<uint16_t>(base::LoadLittleEndian(&Block.Bytes[1], 2)));
+    else if (Kind == BufferingKind)
+      FBufferingSize = static_cast<uint32_t>(base::LoadLittleEndian(&Block.Bytes[1], 4));
   }
 }
 

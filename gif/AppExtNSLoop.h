@@ -29,8 +29,8 @@ class TGIFAppExtNSLoop : public TGIFApplicationExtension {
 
  protected:
   // The loop sub-block when it has one, the buffering sub-block when its size is not
-  // 0, then 0.
-  void WriteAppData(base::TStream& Stream) override;
+  // 0.
+  void WriteAppData(TGIFWriter& Blocks) override;
   // Sub-blocks of kind 1 (loops) and 2 (buffering size) too short for their numbers
   // raise "Invalid GIF data"; other kinds are passed over. The data ending where a
   // size byte should be ends the sub-blocks quietly.

@@ -16,16 +16,15 @@ constexpr size_t AuthenticationBytes = 3;
 // is registered for such headers), none when a size-10 header is cut short, and the
 // application class itself for anything else, which its reading then rejects.
 const TGIFExtensionClass* ResolveApplicationClass(base::TStream& Stream) {
-  const int64_t Start = Stream.Position();
-  uint8_t Size = 0;
-  if (!TryReadByte(Stream, Size)) return nullptr;
-  TGIFAppExtIdent Ident{};
-  if (Size == 10) return Stream.Read(Ident.data(), 10) == 10 ? &TGIFUnknownAppExtension::Class() : nullptr;
-  if (Size >= 11 && Stream.Read(Ident.data(), 11) == 11) {
-    const TGIFExtensionClass* Found = Size == 11 ? FindAppExtensionClass(Ident) : nullptr;
+  TSubBlock Header;
+  if (!ReadSubBlock(Stream, Header)) return nullptr;
+  if (Header.Size == 10) return Header.Got == 10 ? &TGIFUnknownAppExtension::Class() : nullptr;
+  if (Header.Size >= 11 && Header.Got >= 11) {
+    TGIFAppExtIdent Ident{};
+    std::copy_n(Header.Bytes.begin(), Ident.size(), Ident.begin());
+    const TGIFExtensionClass* Found = Header.Size == 11 ? FindAppExtensionClass(Ident) : nullptr;
     return Found != nullptr ? Found : &TGIFUnknownAppExtension::Class();
   }
-  Stream.SetPosition(Start);
   return &TGIFApplicationExtension::Class();
 }
 
@@ -67,35 +66,24 @@ void TGIFApplicationExtension::SetAuthentication(std::string_view Value) {
 }
 
 void TGIFApplicationExtension::WriteBody(base::TStream& Stream) {
-  const auto Size = static_cast<uint8_t>(FIdent.size() + FHeaderRest.size());
-  Stream.WriteBuffer(&Size, 1);
-  Stream.WriteBuffer(FIdent.data(), FIdent.size());
-  if (!FHeaderRest.empty()) Stream.WriteBuffer(FHeaderRest.data(), static_cast<int64_t>(FHeaderRest.size()));
-  WriteAppData(Stream);
+  TGIFWriter Blocks(Stream);
+  Blocks.Write(FIdent.data(), static_cast<int64_t>(FIdent.size()));
+  Blocks.WriteBlock(FHeaderRest);
+  WriteAppData(Blocks);
+  Blocks.End();
 }
 
 void TGIFApplicationExtension::LoadFromStream(base::TStream& Stream) {
   TGIFExtension::LoadFromStream(Stream);
-  const uint8_t Size = ReadByte(Stream);
-  if (Size < 10) RaiseGIFError("Unsupported Application Extension block size");
-  FHeaderRest.clear();
-  if (Size == 10) {
-    ReadExactly(Stream, FIdent.data(), 10);
-    FIdent[10] = 0;
-  } else {
-    ReadExactly(Stream, FIdent.data(), FIdent.size());
-    FHeaderRest.resize(Size - FIdent.size());
-    if (!FHeaderRest.empty()) ReadExactly(Stream, FHeaderRest.data(), static_cast<int64_t>(FHeaderRest.size()));
-  }
+  TSubBlock Header;
+  if (!ReadSubBlock(Stream, Header)) RaiseGIFError("Premature end of data");
+  if (Header.Size < 10) RaiseGIFError("Unsupported Application Extension block size");
+  if (Header.Cut()) RaiseGIFError("Premature end of data");
+  const std::span<const uint8_t> Bytes = Header.Data();
+  FIdent = {};
+  std::copy_n(Bytes.begin(), std::min(Bytes.size(), FIdent.size()), FIdent.begin());
+  FHeaderRest.assign(Bytes.begin() + static_cast<ptrdiff_t>(std::min(Bytes.size(), FIdent.size())), Bytes.end());
   ReadAppData(Stream);
-}
-
-void TGIFBlock::LoadFromStream(base::TStream& Stream) { ReadExactly(Stream, FData.data(), Size()); }
-
-void TGIFBlock::SaveToStream(base::TStream& Stream) const {
-  const uint8_t BlockSize = Size();
-  Stream.WriteBuffer(&BlockSize, 1);
-  Stream.WriteBuffer(FData.data(), BlockSize);
 }
 
 const TGIFExtensionClass& TGIFUnknownAppExtension::Class() {
@@ -107,22 +95,18 @@ bool TGIFUnknownAppExtension::HasData() const {
   return std::any_of(FBlocks.begin(), FBlocks.end(), [](const auto& Block) { return Block->Size() > 0; });
 }
 
-void TGIFUnknownAppExtension::WriteAppData(base::TStream& Stream) {
-  // A block of no bytes would end the data where it stands.
-  for (const auto& Block : FBlocks)
-    if (Block->Size() > 0) Block->SaveToStream(Stream);
-  const uint8_t Terminator = 0;
-  Stream.WriteBuffer(&Terminator, 1);
+void TGIFUnknownAppExtension::WriteAppData(TGIFWriter& Blocks) {
+  // The writer leaves out a block of no bytes, which would end the data where it stands.
+  for (const auto& Block : FBlocks) Blocks.WriteBlock({Block->Data(), Block->Size()});
 }
 
 void TGIFUnknownAppExtension::ReadAppData(base::TStream& Stream) {
   FBlocks.clear();
-  uint8_t Size = 0;
-  while (TryReadByte(Stream, Size) && Size != 0) {
-    auto Block = std::make_unique<TGIFBlock>(Size);
-    Block->LoadFromStream(Stream);
+  ReadSubBlocks(Stream, [this](std::span<const uint8_t> Bytes) {
+    auto Block = std::make_unique<TGIFBlock>(static_cast<uint8_t>(Bytes.size()));
+    std::copy(Bytes.begin(), Bytes.end(), Block->Data());
     FBlocks.push_back(std::move(Block));
-  }
+  });
 }
 
 }  // namespace gif

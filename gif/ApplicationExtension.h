@@ -14,6 +14,8 @@
 
 namespace gif {
 
+class TGIFWriter;
+
 // The identifier and the authentication code, as they stand in the block.
 using TGIFAppExtIdent = std::array<uint8_t, 11>;
 // The first 11 characters of Text, zero-padded ("NETSCAPE2.0").
@@ -40,9 +42,11 @@ class TGIFApplicationExtension : public TGIFExtension {
   void LoadFromStream(base::TStream& Stream) override;
 
  protected:
-  // With block size 11, or with the size read when that was above 11.
+  // With block size 11, or with the size read when that was above 11; then the
+  // application data and the terminator.
   void WriteBody(base::TStream& Stream) override;
-  virtual void WriteAppData(base::TStream& Stream) = 0;
+  // The application data sub-blocks.
+  virtual void WriteAppData(TGIFWriter& Blocks) = 0;
   virtual void ReadAppData(base::TStream& Stream) = 0;
 
  private:
@@ -61,11 +65,6 @@ class TGIFBlock : public base::TObject {
   uint8_t* Data() { return FData.data(); }
   const uint8_t* Data() const { return FData.data(); }
 
-  // Size bytes, or "Premature end of data".
-  void LoadFromStream(base::TStream& Stream);
-  // The size byte and the data.
-  void SaveToStream(base::TStream& Stream) const;
-
  private:
   std::vector<uint8_t> FData;
 };
@@ -83,8 +82,8 @@ class TGIFUnknownAppExtension : public TGIFApplicationExtension {
   bool HasData() const override;
 
  protected:
-  // The blocks that hold bytes, then 0.
-  void WriteAppData(base::TStream& Stream) override;
+  // The blocks that hold bytes.
+  void WriteAppData(TGIFWriter& Blocks) override;
   // The data ending where a size byte should be ends the blocks quietly.
   void ReadAppData(base::TStream& Stream) override;
 

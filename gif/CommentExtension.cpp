@@ -3,11 +3,6 @@
 #include "gif/StreamHelpers.h"
 
 namespace gif {
-namespace {
-
-constexpr size_t FullBlock = 255;
-
-}  // namespace
 
 const TGIFExtensionClass& TGIFCommentExtension::Class() {
   static const TGIFExtensionClass Descriptor{"TGIFCommentExtension", &CreateExtension<TGIFCommentExtension>};
@@ -21,7 +16,7 @@ std::vector<std::string> TGIFCommentExtension::Blocks() const {
   std::string Data;
   for (size_t I = 0; I < Lines.size(); ++I) Data += (I > 0 ? FBreak : std::string()) + Lines[I];
   std::vector<std::string> Result;
-  for (size_t Start = 0; Start < Data.size(); Start += FullBlock) Result.push_back(Data.substr(Start, FullBlock));
+  for (size_t Start = 0; Start < Data.size(); Start += MaxBlockSize) Result.push_back(Data.substr(Start, MaxBlockSize));
   return Result;
 }
 
@@ -34,13 +29,9 @@ std::string TGIFCommentExtension::Data() const {
 bool TGIFCommentExtension::HasData() const { return !Blocks().empty(); }
 
 void TGIFCommentExtension::WriteBody(base::TStream& Stream) {
-  for (const std::string& Block : Blocks()) {
-    const auto Size = static_cast<uint8_t>(Block.size());
-    Stream.WriteBuffer(&Size, 1);
-    Stream.WriteBuffer(Block.data(), Size);
-  }
-  const uint8_t Terminator = 0;
-  Stream.WriteBuffer(&Terminator, 1);
+  TGIFWriter Writer(Stream);
+  for (const std::string& Block : Blocks()) Writer.WriteBlock(Block);
+  Writer.End();
 }
 
 void TGIFCommentExtension::LoadFromStream(base::TStream& Stream) {
@@ -48,12 +39,8 @@ void TGIFCommentExtension::LoadFromStream(base::TStream& Stream) {
   FReadBlocks.clear();
   FReadLines.clear();
   FBreak = "\n";
-  uint8_t Size = 0;
-  char Block[FullBlock];
-  while (TryReadByte(Stream, Size) && Size != 0) {
-    ReadExactly(Stream, Block, Size);
-    FReadBlocks.emplace_back(Block, Size);
-  }
+  ReadSubBlocks(Stream,
+                [this](std::span<const uint8_t> Block) { FReadBlocks.emplace_back(Block.begin(), Block.end()); });
   std::vector<std::string> Texts;
   std::string Data;
   for (const std::string& Read : FReadBlocks) {
@@ -71,7 +58,7 @@ void TGIFCommentExtension::LoadFromStream(base::TStream& Stream) {
     std::string Line;
     for (size_t I = 0; I < Texts.size(); ++I) {
       Line += Texts[I];
-      if (FReadBlocks[I].size() < FullBlock || I + 1 == Texts.size()) {
+      if (FReadBlocks[I].size() < MaxBlockSize || I + 1 == Texts.size()) {
         FReadLines.push_back(Line);
         Line.clear();
       }

@@ -53,7 +53,7 @@ void TGIFEncoder::Encode(base::TStream& Stream, int32_t Bits, int32_t AColorCoun
   try {
     if (HasPixels) Compress();
     Output(EndCode);
-    Writer->Flush();
+    Writer->End();
   } catch (...) {
     // Whole bytes that were packed reach the stream, as the writer's own do.
     try {
@@ -64,7 +64,6 @@ void TGIFEncoder::Encode(base::TStream& Stream, int32_t Bits, int32_t AColorCoun
     throw;
   }
   Writer.reset();
-  WriteChecked(Stream, 0);
 }
 
 bool TGIFEncoder::NextRow() {

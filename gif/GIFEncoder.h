@@ -1,7 +1,7 @@
 // What the GIF image data encoders share: the driver that writes the minimum code
-// size byte, the code stream in data sub-blocks (gif/GIFWriter.h) and the
-// terminator; the bit packer, which writes each code in the current width least
-// significant bit first; and the walk over the pixels in stored row order
+// size byte, then the code stream as a run of data sub-blocks (TGIFWriter in
+// gif/StreamHelpers.h); the bit packer, which writes each code in the current width
+// least significant bit first; and the walk over the pixels in stored row order
 // (gif/Interlace.h for interlaced frames). The minimum code size is the colour
 // table's bits per pixel, at least 2: the clear code is 2^size, the end code
 // 2^size + 1, the first free code 2^size + 2, and codes start size + 1 bits wide.
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "gif/GIFException.h"
-#include "gif/GIFWriter.h"
+#include "gif/StreamHelpers.h"
 #include "platform/base/Object.h"
 #include "platform/base/Stream.h"
 

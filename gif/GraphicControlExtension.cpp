@@ -53,11 +53,9 @@ void TGIFGraphicControlExtension::SetDisposal(TFrameDisposal Value) {
 }
 
 void TGIFGraphicControlExtension::WriteBody(base::TStream& Stream) {
-  const auto Size = static_cast<uint8_t>(FFields.size());
-  const uint8_t Terminator = 0;
-  Stream.WriteBuffer(&Size, 1);
-  Stream.WriteBuffer(FFields.data(), FFields.size());
-  Stream.WriteBuffer(&Terminator, 1);
+  TGIFWriter Blocks(Stream);
+  Blocks.WriteBlock(FFields);
+  Blocks.End();
 }
 
 void TGIFGraphicControlExtension::LoadFromStream(base::TStream& Stream) {

@@ -95,7 +95,6 @@ class TLZWDecoder {
   void DecodeData() {
     uint8_t CodeSize;
     if (!TryReadByte(Stream, CodeSize)) return;
-    Remaining = std::max<int64_t>(Stream.Size() - Stream.Position(), 0);
     if (CodeSize == 0 || CodeSize > kMaxCodeSize) {
       Warn("Invalid LZW code size");
       SkipSubBlocks();
@@ -124,7 +123,7 @@ class TLZWDecoder {
     FinishPixels(Deinterlacer);
     // One more code after the last pixel: on sound data the end code.
     if (Complete) DecodeOneMore();
-    if (!StreamEnded) SkipSubBlocks();
+    SkipSubBlocks();
   }
 
   // True when every pixel got a value; false when the data ended first.
@@ -415,18 +414,11 @@ class TLZWDecoder {
 
   // False when the stream ends where a length byte should be.
   bool ReadSubBlock() {
-    uint8_t Length;
-    if (!ReadLengthByte(Length)) return false;
-    int64_t Count = Length;
-    if (Length == 0) EndOfData = true;
-    if (Count > Remaining) {
-      Warn("Premature end of data");
-      Count = Remaining;
-    }
-    const int64_t Got = Count > 0 ? Stream.Read(Block, Count) : 0;
-    Remaining -= Got;
-    Next = Block;
-    BlockEnd = Block + Got;
+    if (!gif::ReadSubBlock(Stream, Block)) return false;
+    if (Block.Size == 0) EndOfData = true;
+    if (Block.Cut()) Warn("Premature end of data");
+    Next = Block.Bytes.data();
+    BlockEnd = Next + Block.Got;
     PullBytes();
     return true;
   }
@@ -434,26 +426,7 @@ class TLZWDecoder {
   // Passes over the data up to and including its terminator; nothing when the
   // terminator has been read already (the bytes after it belong to the next block).
   void SkipSubBlocks() {
-    if (EndOfData) return;
-    uint8_t Length;
-    while (ReadLengthByte(Length)) {
-      if (Length == 0) {
-        EndOfData = true;
-        return;
-      }
-      const int64_t Count = std::min<int64_t>(Length, Remaining);
-      Stream.Seek(Count, base::TSeekOrigin::soCurrent);
-      Remaining -= Count;
-    }
-  }
-
-  bool ReadLengthByte(uint8_t& Length) {
-    if (!TryReadByte(Stream, Length)) {
-      StreamEnded = true;
-      return false;
-    }
-    Remaining = std::max<int64_t>(Remaining - 1, 0);
-    return true;
+    if (!EndOfData) EndOfData = gif::SkipSubBlocks(Stream);
   }
 
   void Warn(const char* Message) {
@@ -462,15 +435,13 @@ class TLZWDecoder {
 
   const TDecodeTarget& Target;
   base::TStream& Stream;
-  int64_t Remaining = 0;  // bytes left in Stream
 
-  uint8_t Block[255];  // the current sub-block
-  const uint8_t* Next = Block;
-  const uint8_t* BlockEnd = Block;
+  TSubBlock Block;  // the current sub-block
+  const uint8_t* Next = Block.Bytes.data();
+  const uint8_t* BlockEnd = Next;
   uint64_t Bits = 0;  // BitCount bits taken from the data, first bit lowest
   int BitCount = 0;
   bool EndOfData = false;  // the terminator has been read
-  bool StreamEnded = false;
 
   int InitialCodeSize = 0;
   int CodeWidth = 0;

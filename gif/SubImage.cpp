@@ -10,10 +10,14 @@
 #include "gif/ImageData.h"
 #include "gif/StreamHelpers.h"
 #include "gif/WrittenTables.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/graphics/Picture.h"
 
 namespace gif {
 namespace {
+
+// The separator, left, top, width and height (little-endian words), packed fields.
+constexpr size_t DescriptorBytes = 10;
 
 // What a frame with no table to use shows: every index black, as the black table it is
 // saved with. It lives as long as the process and refuses deletion.
@@ -29,9 +33,7 @@ gdi::HPALETTE BlackPalette() {
 }  // namespace
 
 TGIFSubImage::TGIFSubImage(TGIFImage* AGIFImage)
-    : TGIFItem(AGIFImage), FColorMap(this), FExtensions(AGIFImage) {
-  FImageDescriptor[0] = ',';
-}
+    : TGIFItem(AGIFImage), FColorMap(this), FExtensions(AGIFImage) {}
 
 TGIFSubImage::~TGIFSubImage() {
   if (FAlive) *FAlive = false;
@@ -65,11 +67,7 @@ void TGIFSubImage::SetBounds(uint16_t ALeft, uint16_t ATop, uint16_t AWidth, uin
   std::unique_ptr<uint8_t[]> NewData;
   const int64_t NewSize = static_cast<int64_t>(AWidth) * AHeight;
   if (SizeChanged) NewData = NewPixels(NewSize);
-  const uint16_t Parts[4] = {ALeft, ATop, AWidth, AHeight};
-  for (int I = 0; I < 4; ++I) {
-    FImageDescriptor[static_cast<size_t>(1 + I * 2)] = static_cast<uint8_t>(Parts[I]);
-    FImageDescriptor[static_cast<size_t>(2 + I * 2)] = static_cast<uint8_t>(Parts[I] >> 8);
-  }
+  FBounds = {ALeft, ATop, AWidth, AHeight};
   if (SizeChanged) {
     ReleaseBitmap();
     ReleaseMask();
@@ -144,9 +142,10 @@ void TGIFSubImage::Clear() {
   FExtensions.Clear();
   FColorMap.Clear();
   ReleasePixels();
-  // Set directly: through SetBounds, a frame beyond the logical screen would grow
-  // the screen, which fails when another frame is wider, even in a destructor.
-  std::fill(FImageDescriptor.begin() + 5, FImageDescriptor.begin() + 9, 0);
+  // Width and height set directly: through SetBounds, a frame beyond the logical
+  // screen would grow the screen, which fails when another frame is wider, even in a
+  // destructor.
+  FBounds[2] = FBounds[3] = 0;
   FTransparent = false;
   FGraphicControlExtension = nullptr;
   ReleaseBitmap();
@@ -168,14 +167,15 @@ void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
   if (!TryReadByte(Stream, Byte)) return;
   Stream.Seek(-1, base::TSeekOrigin::soCurrent);
   if (Byte == ';' || Byte == 0) return;
-  ReadExactly(Stream, FImageDescriptor.data(), FImageDescriptor.size());
+  // The byte in the separator's place is taken as one, damaged or not.
+  uint8_t Descriptor[DescriptorBytes];
+  ReadExactly(Stream, Descriptor, sizeof Descriptor);
+  for (size_t I = 0; I < FBounds.size(); ++I)
+    FBounds[I] = static_cast<uint16_t>(base::LoadLittleEndian(&Descriptor[1 + 2 * I], 2));
+  FPackedFields = Descriptor[9];
   if (Width() == 0 || Height() == 0) {
-    const uint16_t ScreenWidth = FImage != nullptr ? static_cast<uint16_t>(FImage->Width()) : 0;
-    const uint16_t ScreenHeight = FImage != nullptr ? static_cast<uint16_t>(FImage->Height()) : 0;
-    FImageDescriptor[5] = static_cast<uint8_t>(ScreenWidth);
-    FImageDescriptor[6] = static_cast<uint8_t>(ScreenWidth >> 8);
-    FImageDescriptor[7] = static_cast<uint8_t>(ScreenHeight);
-    FImageDescriptor[8] = static_cast<uint8_t>(ScreenHeight >> 8);
+    FBounds[2] = FImage != nullptr ? static_cast<uint16_t>(FImage->Width()) : 0;
+    FBounds[3] = FImage != nullptr ? static_cast<uint16_t>(FImage->Height()) : 0;
     ReportWarning(this, sevWarning, "Image exceeds Logical Screen size");
   }
   const int64_t Pixels = static_cast<int64_t>(Width()) * Height();
@@ -190,19 +190,19 @@ void TGIFSubImage::LoadFromStream(base::TStream& Stream) {
 void TGIFSubImage::SaveToStream(base::TStream& Stream) {
   FExtensions.SaveToStream(Stream);
   if (Empty()) return;
-  uint8_t& Packed = FImageDescriptor[9];
   const int32_t LocalColors = WrittenLocalCount(*this);
   if (LocalColors > 0)
-    Packed = static_cast<uint8_t>((FColorMap.Optimized() ? 0xA0 : 0x80) | ((BitsForColors(LocalColors) - 1) & 7));
+    FPackedFields =
+        static_cast<uint8_t>((FColorMap.Optimized() ? 0xA0 : 0x80) | ((BitsForColors(LocalColors) - 1) & 7));
   else
-    Packed &= 0x58;
-  // A damaged separator is kept as read, but other readers find the frame only by its
-  // proper one.
-  std::array<uint8_t, 10> Descriptor = FImageDescriptor;
-  Descriptor[0] = ',';
-  Stream.WriteBuffer(Descriptor.data(), Descriptor.size());
+    FPackedFields &= 0x58;
+  // Other readers find the frame only by its proper separator, whatever the one read.
+  uint8_t Descriptor[DescriptorBytes] = {','};
+  for (size_t I = 0; I < FBounds.size(); ++I) base::StoreLittleEndian(&Descriptor[1 + 2 * I], FBounds[I], 2);
+  Descriptor[9] = FPackedFields;
+  Stream.WriteBuffer(Descriptor, sizeof Descriptor);
   FColorMap.SaveToStream(Stream, LocalColors);
-  EncodeImageData(*this, Stream, (Packed & 0x40) != 0);
+  EncodeImageData(*this, Stream, Interlaced());
 }
 
 void TGIFSubImage::Assign(const base::TPersistent* Source) {
@@ -228,7 +228,8 @@ void TGIFSubImage::Assign(const base::TPersistent* Source) {
   }
   Clear();
   if (Other->Empty()) return;
-  FImageDescriptor = Other->FImageDescriptor;
+  FBounds = Other->FBounds;
+  FPackedFields = Other->FPackedFields;
   FTransparent = Other->FTransparent;
   AllocatePixels();
   if (FData && Other->FData) std::memcpy(FData.get(), Other->FData.get(), static_cast<size_t>(FPixelBytes));

@@ -1,5 +1,5 @@
-// TGIFSubImage: one frame of a GIF image: the extensions that precede it, its image
-// descriptor (kept in stream layout), an optional local colour table and one palette
+// TGIFSubImage: one frame of a GIF image: the extensions that precede it, the fields
+// of its image descriptor, an optional local colour table and one palette
 // index per pixel, rows top to bottom with no padding.
 #pragma once
 
@@ -37,8 +37,7 @@ class TGIFSubImage : public TGIFItem {
   // Bounds parts: 1 Left, 2 Top, 3 Width, 4 Height; other indexes read 0 and write nothing.
   uint16_t GetBoundsPart(int Index) const {
     if (Index < 1 || Index > 4) return 0;
-    const size_t At = static_cast<size_t>(1 + (Index - 1) * 2);
-    return static_cast<uint16_t>(FImageDescriptor[At] | FImageDescriptor[At + 1] << 8);
+    return FBounds[static_cast<size_t>(Index - 1)];
   }
   void SetBoundsPart(int Index, uint16_t Value);
   void SetBounds(uint16_t ALeft, uint16_t ATop, uint16_t AWidth, uint16_t AHeight);
@@ -53,7 +52,7 @@ class TGIFSubImage : public TGIFItem {
   base::TRect BoundsRect() const;
 
   bool Interlaced() const { return (PackedFields() & 0x40) != 0; }
-  uint8_t PackedFields() const { return FImageDescriptor[9]; }
+  uint8_t PackedFields() const { return FPackedFields; }
   int BitsPerPixel() const { return FColorMap.BitsPerPixel(); }
   int ColorResolution() const { return BitsPerPixel() - 1; }
   bool Empty() const;
@@ -161,7 +160,9 @@ class TGIFSubImage : public TGIFItem {
   int ScreenWidth() const;
   int ScreenHeight() const;
 
-  std::array<uint8_t, 10> FImageDescriptor{};
+  // The image descriptor: left, top, width and height, then the packed fields.
+  std::array<uint16_t, 4> FBounds{};
+  uint8_t FPackedFields = 0;
   std::unique_ptr<uint8_t[]> FData;
   int32_t FPixelBytes = 0;
   bool FTransparent = false;

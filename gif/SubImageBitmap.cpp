@@ -227,7 +227,7 @@ void TGIFSubImage::AssignFromBitmap(graphics::TBitmap& Source) {
   ReleaseMask();
   FColorMap.Clear();
   ReleasePixels();
-  std::fill(FImageDescriptor.begin() + 5, FImageDescriptor.begin() + 9, 0);
+  FBounds[2] = FBounds[3] = 0;
   if (Source.Empty()) {
     ApplyTransparency(false, 0);
     return;

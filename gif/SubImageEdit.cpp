@@ -103,12 +103,8 @@ void TGIFSubImage::CropTo(int X, int Y, int NewW, int NewH) {
   for (int Row = 0; Row < NewH; ++Row)
     std::memcpy(Block.get() + static_cast<size_t>(Row) * NewW, Pixels + static_cast<size_t>(Y + Row) * W + X,
                 static_cast<size_t>(NewW));
-  const uint16_t Parts[4] = {static_cast<uint16_t>(Left() + X), static_cast<uint16_t>(Top() + Y),
-                             static_cast<uint16_t>(NewW), static_cast<uint16_t>(NewH)};
-  for (int I = 0; I < 4; ++I) {
-    FImageDescriptor[static_cast<size_t>(1 + I * 2)] = static_cast<uint8_t>(Parts[I]);
-    FImageDescriptor[static_cast<size_t>(2 + I * 2)] = static_cast<uint8_t>(Parts[I] >> 8);
-  }
+  FBounds = {static_cast<uint16_t>(Left() + X), static_cast<uint16_t>(Top() + Y), static_cast<uint16_t>(NewW),
+             static_cast<uint16_t>(NewH)};
   FData = std::move(Block);
   FPixelBytes = NewW * NewH;
   ReleaseBitmap();

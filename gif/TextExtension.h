@@ -20,28 +20,30 @@ class TGIFTextExtension : public TGIFExtension {
   base::TStrings& Text() { return FText; }
   const base::TStrings& Text() const { return FText; }
 
-  uint16_t GridLeft() const { return Word(1); }
-  uint16_t GridTop() const { return Word(3); }
-  uint16_t GridWidth() const { return Word(5); }
-  uint16_t GridHeight() const { return Word(7); }
-  uint8_t CellWidth() const { return FHeader[9]; }
-  uint8_t CellHeight() const { return FHeader[10]; }
-  uint8_t TextForegroundIndex() const { return FHeader[11]; }
-  uint8_t TextBackgroundIndex() const { return FHeader[12]; }
+  uint16_t GridLeft() const { return FGrid[0]; }
+  uint16_t GridTop() const { return FGrid[1]; }
+  uint16_t GridWidth() const { return FGrid[2]; }
+  uint16_t GridHeight() const { return FGrid[3]; }
+  uint8_t CellWidth() const { return FCells[0]; }
+  uint8_t CellHeight() const { return FCells[1]; }
+  uint8_t TextForegroundIndex() const { return FCells[2]; }
+  uint8_t TextBackgroundIndex() const { return FCells[3]; }
 
   // A line of text of at least one byte.
   bool HasData() const override;
+  // Reads the grid block by its size byte, then the text. A block shorter than its
+  // twelve bytes gives the fields the defaults and warns "Plain text block too short";
+  // the bytes of a longer one past them are passed over.
   void LoadFromStream(base::TStream& Stream) override;
 
  protected:
   void WriteBody(base::TStream& Stream) override;
 
  private:
-  uint16_t Word(size_t At) const { return static_cast<uint16_t>(FHeader[At] | FHeader[At + 1] << 8); }
-
-  // Block size, grid left, top, width, height (little-endian words), cell width and
-  // height, foreground and background index: kept as they stand in the stream.
-  std::array<uint8_t, 13> FHeader{12};
+  // Grid left, top, width and height; cell width and height, foreground and
+  // background index: the grid block's fields in its order.
+  std::array<uint16_t, 4> FGrid{};
+  std::array<uint8_t, 4> FCells{};
   base::TStringList FText;
 };
 

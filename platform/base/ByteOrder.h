@@ -12,4 +12,9 @@ inline uint64_t LoadLittleEndian(const uint8_t* P, int Size) {
   return Value;
 }
 
+// The low Size bytes (1 to 8) of Value at P, least significant first.
+inline void StoreLittleEndian(uint8_t* P, uint64_t Value, int Size) {
+  for (int I = 0; I < Size; ++I) P[I] = static_cast<uint8_t>(Value >> (8 * I));
+}
+
 }  // namespace base

@@ -59,6 +59,7 @@ TEST_F(LoopExtension, SubBlocksByTheLowThreeBitsOfTheirKind) {
       {"end where a size byte belongs", {3, 1, 6, 0}, 6, 0, ""},
       {"loop sub-block too short", {2, 1, 6, 0}, 0, 0, "Invalid GIF data"},
       {"buffering sub-block too short", {4, 2, 1, 2, 3, 0}, 0, 0, "Invalid GIF data"},
+      {"too short for its kind before the end of the data", {2, 1}, 0, 0, "Invalid GIF data"},
       {"end inside a loop count", {3, 1, 6}, 0, 0, "Premature end of data"},
       {"end before the kind", {3}, 0, 0, "Premature end of data"},
       {"end inside a passed-over part", {5, 1, 6, 0, 1}, 0, 0, "Premature end of data"},

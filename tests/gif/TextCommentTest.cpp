@@ -132,17 +132,40 @@ TEST_F(TextExtension, HeaderFieldsAndTextReadAndWrittenBack) {
   EXPECT_EQ(Written(*Text), Data);
 }
 
-TEST_F(TextExtension, NewOneAndShortHeader) {
+TEST_F(TextExtension, NewOneIsWrittenWithATwelveByteGridBlock) {
   TGIFTextExtension Text(Frame.get());
   Text.Text().Add("a");
   EXPECT_EQ(Written(Text), Concat({Bytes{'!', 0x01, 12}, Bytes(12, 0), Bytes{1, 'a', 0}}));
   EXPECT_EQ(Text.RequiredVersion(), ver89a);
-  // The size byte is not checked; the header is always 13 bytes, written with its
-  // proper size.
-  LoadExtensions(Concat({Bytes{'!', 0x01, 9}, Bytes(12, 1), Bytes{1, 'b', 0}}));
-  EXPECT_EQ(Written(*At<TGIFTextExtension>(0)), Concat({Bytes{'!', 0x01, 12}, Bytes(12, 1), Bytes{1, 'b', 0}}));
+}
+
+TEST_F(TextExtension, TheGridBlockIsReadByItsSizeByte) {
+  const Bytes Grid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  const struct {
+    const char* Name;
+    Bytes Block;  // the size byte and the block
+    Bytes Fields;  // the twelve bytes written back
+    std::vector<std::string> Warnings;
+  } Cases[] = {
+      {"twelve bytes", Concat({Bytes{12}, Grid}), Grid, {}},
+      {"longer: the bytes past twelve are passed over", Concat({Bytes{15}, Grid, Bytes{0xEE, 0xEE, 0xEE}}), Grid, {}},
+      {"shorter: the defaults", Bytes{9, 1, 2, 3, 4, 5, 6, 7, 8, 9}, Bytes(12, 0), {"Plain text block too short"}},
+      {"empty: the defaults", Bytes{0}, Bytes(12, 0), {"Plain text block too short"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    List().Clear();
+    Log.Items.clear();
+    const Bytes Data = Concat({Bytes{'!', 0x01}, C.Block, Bytes{3, 'a', 'b', 'c', 0, ','}});
+    EXPECT_EQ(LoadExtensions(Data), static_cast<int64_t>(Data.size()) - 1) << "the run goes on after the text";
+    EXPECT_EQ(Log.Messages(), C.Warnings);
+    auto* Text = At<TGIFTextExtension>(0);
+    ASSERT_NE(Text, nullptr);
+    EXPECT_EQ(Text->Text().Text(), "abc\n");
+    EXPECT_EQ(Written(*Text), Concat({Bytes{'!', 0x01, 12}, C.Fields, Bytes{3, 'a', 'b', 'c', 0}}));
+  }
   EXPECT_EQ(LoadError(Concat({Bytes{'!', 0x01, 12}, Bytes(11, 0)})), "Premature end of data");
-  EXPECT_EQ(List().Count(), 1);
+  EXPECT_EQ(LoadError({'!', 0x01}), "Premature end of data");
 }
 
 TEST_F(CommentExtension, BlocksWithoutDataAreNeverWrittenButCopiesKeepThem) {
