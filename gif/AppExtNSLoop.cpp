@@ -1,7 +1,7 @@
 #include "gif/AppExtNSLoop.h"
 
 #include "gif/GIFException.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "platform/base/ByteOrder.h"
 
 namespace gif {

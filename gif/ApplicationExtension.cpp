@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gif/ExtensionRegistry.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 
 namespace gif {
 namespace {

@@ -1,6 +1,6 @@
 #include "gif/CommentExtension.h"
 
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 
 namespace gif {
 

@@ -2,6 +2,7 @@
 
 #include "gif/ExtensionRegistry.h"
 #include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "gif/SubImage.h"
 #include "platform/base/Stream.h"
 

@@ -1,6 +1,6 @@
 // What the GIF image data encoders share: the driver that writes the minimum code
 // size byte, then the code stream as a run of data sub-blocks (TGIFWriter in
-// gif/StreamHelpers.h); the bit packer, which writes each code in the current width
+// gif/SubBlocks.h); the bit packer, which writes each code in the current width
 // least significant bit first; and the walk over the pixels in stored row order
 // (gif/Interlace.h for interlaced frames). The minimum code size is the colour
 // table's bits per pixel, at least 2: the clear code is 2^size, the end code
@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "gif/GIFException.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "platform/base/Object.h"
 #include "platform/base/Stream.h"
 

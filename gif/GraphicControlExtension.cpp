@@ -1,7 +1,7 @@
 #include "gif/GraphicControlExtension.h"
 
 #include "gif/ColorMap.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "gif/SubImage.h"
 
 namespace gif {

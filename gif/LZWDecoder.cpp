@@ -10,6 +10,7 @@
 #include "gif/GIFException.h"
 #include "gif/Interlace.h"
 #include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 
 namespace gif {
 namespace {

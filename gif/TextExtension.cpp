@@ -4,7 +4,7 @@
 #include <array>
 
 #include "gif/GIFException.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "platform/base/ByteOrder.h"
 
 namespace gif {

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "EncoderTestSupport.h"
-#include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "gif/HashTable.h"
 #include "platform/base/Exceptions.h"
 

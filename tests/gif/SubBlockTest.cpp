@@ -2,6 +2,7 @@
 
 #include "GIFTestSupport.h"
 #include "gif/StreamHelpers.h"
+#include "gif/SubBlocks.h"
 #include "platform/base/Strings.h"
 #include "platform/gdi/LastError.h"
 
