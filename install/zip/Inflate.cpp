@@ -223,6 +223,8 @@ int TInflate::DecodeDynamicBlock() {
       Previous = Symbol;
       continue;
     }
+    // Code 16 repeats the length before it; the first length has none.
+    if (Symbol == 16 && I == 0) return drInvalidData;
     static constexpr uint8_t ExtraBits[3] = {2, 3, 7}, RepeatBase[3] = {3, 3, 11};
     Repeat = RepeatBase[Symbol - 16] + In.PeekBits(ExtraBits[Symbol - 16]);
     In.DropBits(ExtraBits[Symbol - 16]);

@@ -380,4 +380,69 @@ TEST(Inflate, RepeatPastTheLengthsIsInvalid) {
   EXPECT_EQ(Inflate(W.Data(), 100).Result, zip::drInvalidData);
 }
 
+// zlib's raw inflate of Stream: Z_STREAM_END, or its error.
+int ZlibInflateResult(const std::vector<uint8_t>& Stream) {
+  z_stream Z{};
+  EXPECT_EQ(inflateInit2(&Z, -15), Z_OK);
+  std::vector<uint8_t> Out(1000);
+  Z.next_in = const_cast<Bytef*>(Stream.data());
+  Z.avail_in = static_cast<uInt>(Stream.size());
+  Z.next_out = Out.data();
+  Z.avail_out = static_cast<uInt>(Out.size());
+  const int Result = inflate(&Z, Z_FINISH);
+  inflateEnd(&Z);
+  return Result;
+}
+
+TEST(Inflate, RepeatOfTheLengthBeforeTheFirstIsInvalid) {
+  // HLIT 257, HDIST 1: 'a', the end and one distance code of 1 bit; the other lengths
+  // are zeros. Written once with 0 as the first code length and once with code 16
+  // ("the previous length, 3 times") there, where no length comes before it: zlib
+  // refuses that, and so do we.
+  for (const bool RepeatFirst : {false, true}) {
+    TBitWriter W;
+    W.Put(1, 1);
+    W.Put(2, 2);
+    W.Put(0, 5);
+    W.Put(0, 5);
+    W.Put(15, 4);
+    std::vector<uint8_t> LengthLengths(19);
+    for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
+    static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    for (unsigned S : Order) W.Put(LengthLengths[S], 3);
+    const auto Codes = ziptest::CanonicalCodes(LengthLengths);
+    const auto Put = [&](unsigned Symbol) { W.PutReversed(Codes[Symbol], LengthLengths[Symbol]); };
+    const auto Zeros = [&](unsigned Count) {  // code 18: 11 to 138 zeros
+      Put(18);
+      W.Put(Count - 11, 7);
+    };
+    if (RepeatFirst) {
+      Put(16);
+      W.Put(0, 2);  // 3 times
+    } else {
+      Put(17);
+      W.Put(0, 3);  // 3 zeros
+    }
+    Zeros(94);   // to 'a'
+    Put(1);      // 'a'
+    Zeros(138);  // 98 to 235
+    Zeros(20);   // to the end code
+    Put(1);      // the end code
+    Put(1);      // distance code 0
+    W.Put(0, 1);  // 'a'
+    W.Put(1, 1);  // the end
+    W.Put(0, 32);
+    const std::vector<uint8_t> Stream = W.Data();
+    const TDecoded D = Inflate(Stream, 100);
+    if (RepeatFirst) {
+      EXPECT_EQ(ZlibInflateResult(Stream), Z_DATA_ERROR);
+      EXPECT_EQ(D.Result, zip::drInvalidData);
+    } else {
+      EXPECT_EQ(ZlibInflateResult(Stream), Z_STREAM_END);
+      EXPECT_EQ(D.Result, zip::drSuccess);
+      EXPECT_EQ(D.Bytes, std::vector<uint8_t>{'a'});
+    }
+  }
+}
+
 }  // namespace
