@@ -33,19 +33,7 @@ class TGIFEncoder : public base::TObject {
   // Bit packer: Code in CodeWidth bits; the end code also writes the last bits,
   // zero-padded to a byte. Whole bytes gather in Packed on their way to Writer.
   virtual void Output(int32_t Code) {
-    BitAccumulator |= static_cast<uint64_t>(Code) << BitCount;
-    BitCount += CodeWidth;
-    if (BitCount >= 48) {
-      // Six bytes at a time, by one store of eight: the next store overwrites the two
-      // extra, and the buffer keeps room for them.
-      uint64_t Word = BitAccumulator;
-      if constexpr (std::endian::native == std::endian::big) Word = __builtin_bswap64(Word);
-      std::memcpy(Packed + PackedCount, &Word, sizeof Word);
-      PackedCount += 6;
-      BitAccumulator >>= 48;
-      BitCount -= 48;
-      if (PackedCount > kPackedSize - 8) FlushPacked();
-    }
+    Pack(BitAccumulator, BitCount, static_cast<uint32_t>(Code), CodeWidth);
     if (Code == EndCode) {
       for (; BitCount > 0; BitCount -= 8) {
         Packed[PackedCount++] = static_cast<uint8_t>(BitAccumulator);
@@ -53,6 +41,23 @@ class TGIFEncoder : public base::TObject {
       }
       BitCount = 0;
       FlushPacked();
+    }
+  }
+  // The packer's step on bits and a count the caller may keep in locals for a hot
+  // loop; they go back to BitAccumulator and BitCount before Output runs again.
+  void Pack(uint64_t& Bits, int32_t& Count, uint32_t Code, int32_t Width) {
+    Bits |= static_cast<uint64_t>(Code) << Count;
+    Count += Width;
+    if (Count >= 48) {
+      // Six bytes at a time, by one store of eight: the next store overwrites the two
+      // extra, and the buffer keeps room for them.
+      uint64_t Word = Bits;
+      if constexpr (std::endian::native == std::endian::big) Word = __builtin_bswap64(Word);
+      std::memcpy(Packed + PackedCount, &Word, sizeof Word);
+      PackedCount += 6;
+      Bits >>= 48;
+      Count -= 48;
+      if (PackedCount > kPackedSize - 8) FlushPacked();
     }
   }
   // Writes the clear code in the width in force before it.

@@ -29,14 +29,16 @@ class TLZWEncoder final : public TGIFEncoder {
     if (NextCode > MaxCode || JustCleared) {
       if (JustCleared) {
         CodeWidth = InitialWidth;
-        MaxCode = static_cast<uint16_t>((1 << InitialWidth) - 1);
         JustCleared = false;
       } else {
         ++CodeWidth;
-        MaxCode = static_cast<uint16_t>(CodeWidth == 12 ? 4096 : (1 << CodeWidth) - 1);
       }
+      MaxCode = static_cast<uint16_t>(MaxCodeOf(CodeWidth));
     }
   }
+  // The last code that Width bits hold; at 12 bits, one past 4095, so the width
+  // stays.
+  static uint32_t MaxCodeOf(int32_t Width) { return Width == 12 ? 4096 : (1u << Width) - 1; }
   void Clear() override;
   void Compress() override;
 
