@@ -30,24 +30,26 @@ class THashTable : public base::TObject {
     UsedCount = 0;
   }
 
-  // The key's code; or, when the table does not hold the key, -1, and the key is
-  // stored with Code in the first empty slot of its probe sequence. A table holds
-  // at most 4096 entries between clears.
-  int32_t FindOrAdd(uint32_t Key, uint32_t Code) {
-    const uint32_t Last = Recent[Key >> 8];
+  // The code of the key of Prefix (a code, below 4096) and Index; or, when the table
+  // does not hold the key, -1, and the key is stored with Code in the first empty
+  // slot of its probe sequence. A table holds at most 4096 entries between clears.
+  // Prefix comes apart from the key, as it indexes Recent without waiting for it.
+  int32_t FindOrAdd(uint32_t Prefix, uint8_t Index, uint32_t Code) {
+    const uint32_t Key = (Prefix << 8) | Index;
+    const uint32_t Last = Recent[Prefix];
     if ((Last >> 12) == Key) return static_cast<int32_t>(Last & 0xFFF);
-    uint32_t Index = SlotOf(Key);
-    uint32_t Entry = Slots[Index];
+    uint32_t Slot = SlotOf(Key);
+    uint32_t Entry = Slots[Slot];
     while ((Entry >> 12) != Key) {
       if (Entry == kEmpty) {
-        Used[UsedCount++] = static_cast<uint16_t>(Index);
-        Slots[Index] = Recent[Key >> 8] = (Key << 12) | (Code & 0xFFF);
+        Used[UsedCount++] = static_cast<uint16_t>(Slot);
+        Slots[Slot] = Recent[Prefix] = (Key << 12) | (Code & 0xFFF);
         return -1;
       }
-      Index = (Index + 1) & kMask;
-      Entry = Slots[Index];
+      Slot = (Slot + 1) & kMask;
+      Entry = Slots[Slot];
     }
-    Recent[Key >> 8] = Entry;
+    Recent[Prefix] = Entry;
     return static_cast<int32_t>(Entry & 0xFFF);
   }
 

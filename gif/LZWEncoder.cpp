@@ -31,8 +31,7 @@ void TLZWEncoder::CompressPixels() {
   for (;;) {
     for (; Pixel < RowEnd; ++Pixel) {
       const uint8_t Index = *Pixel;
-      const uint32_t Key = (Prefix << 8) | Index;
-      const int32_t Code = Strings.FindOrAdd(Key, Next);
+      const int32_t Code = Strings.FindOrAdd(Prefix, Index, Next);
       if (Code >= 0) {
         Prefix = static_cast<uint32_t>(Code);
         continue;

@@ -359,7 +359,7 @@ TEST(HashTable, FindsWhatWasAddedUntilCleared) {
       const uint32_t Prefix = Random() % 2 ? Random() % 256 : NextCode - 1 - Random() % std::min<uint32_t>(NextCode, 64);
       const uint32_t Key = Prefix << 8 | (Random() % 256);
       const auto Known = Model.find(Key);
-      const int32_t Found = Table.FindOrAdd(Key, NextCode);
+      const int32_t Found = Table.FindOrAdd(Key >> 8, static_cast<uint8_t>(Key), NextCode);
       if (Known != Model.end()) {
         ASSERT_EQ(Found, static_cast<int32_t>(Known->second)) << "key " << Key;
         continue;
@@ -368,9 +368,9 @@ TEST(HashTable, FindsWhatWasAddedUntilCleared) {
       Model[Key] = NextCode++;
     }
     for (const auto& [Key, Code] : Model)
-      ASSERT_EQ(Table.FindOrAdd(Key, 0), static_cast<int32_t>(Code)) << "key " << Key;
+      ASSERT_EQ(Table.FindOrAdd(Key >> 8, static_cast<uint8_t>(Key), 0), static_cast<int32_t>(Code)) << "key " << Key;
     Table.Clear();
-    for (const auto& [Key, Code] : Model) ASSERT_EQ(Table.FindOrAdd(Key, Code), -1) << "after Clear, key " << Key;
+    for (const auto& [Key, Code] : Model) ASSERT_EQ(Table.FindOrAdd(Key >> 8, static_cast<uint8_t>(Key), Code), -1) << "after Clear, key " << Key;
     Table.Clear();
   }
 }
