@@ -142,11 +142,16 @@ class GiflibImage {
 
   GiflibImage(GifFileType* File, int OpenError) {
     if (File == nullptr) {
-      FError = GifErrorString(OpenError);
+      FError = ErrorText(OpenError);
       return;
     }
     FFile.reset(File);
-    if (DGifSlurp(File) != GIF_OK) FError = GifErrorString(File->Error);
+    if (DGifSlurp(File) != GIF_OK) FError = ErrorText(File->Error);
+  }
+  // giflib has no text for some of its codes.
+  static std::string ErrorText(int Code) {
+    const char* Text = GifErrorString(Code);
+    return Text != nullptr ? Text : "giflib error " + std::to_string(Code);
   }
 
   std::unique_ptr<GifFileType, Closer> FFile;
