@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/base/TempFiles.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 #include "tools/ZipTool.h"
 #include "tools/ZipToolExtract.h"
 
@@ -38,8 +36,6 @@ int Usage() {
 }
 
 int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText())) return 0;
-  base::RemoveTempFilesOnSignal();
   if (argc < 2) return Usage();
   for (const TCommand& C : Commands) {
     if (std::strcmp(argv[1], C.Name) != 0) continue;
@@ -51,4 +47,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, UsageText(), Run); }

@@ -12,11 +12,9 @@
 
 #include "platform/avi/AVIVideoReader.h"
 #include "platform/base/Stream.h"
-#include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -91,8 +89,6 @@ void SaveFrame(avi::TAVIVideoReader& Video, int32_t Index, const std::string& Ou
 }
 
 int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
-  base::RemoveTempFilesOnSignal();
   int32_t Index = 0;
   const bool Info = argc == 2;
   if (!Info && !(argc == 6 && std::string(argv[2]) == "--frame" && ParseIndex(argv[3], Index) &&
@@ -114,4 +110,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, UsageText, Run); }

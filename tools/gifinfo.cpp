@@ -16,10 +16,8 @@
 #include "gif/GraphicControlExtension.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Stream.h"
-#include "platform/base/TempFiles.h"
 #include "platform/ui/BitmapImage.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 
 using namespace gif;
 
@@ -76,8 +74,6 @@ constexpr char UsageText[] =
     "usage: gifinfo FILE\n       gifinfo --rewrite OUT FILE\n       gifinfo --frame I --png OUT FILE\n";
 
 int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
-  base::RemoveTempFilesOnSignal();
   const bool Rewrite = argc == 4 && std::string(argv[1]) == "--rewrite";
   const bool Render = argc == 6 && std::string(argv[1]) == "--frame" && std::string(argv[3]) == "--png";
   if (argc != 2 && !Rewrite && !Render) {
@@ -107,4 +103,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, UsageText, Run); }

@@ -1,13 +1,9 @@
 // makebackground OUT.bmp: writes the GIF wizard's sample background, a 150 x 100 piece
 // of veined marble, with the project's own bitmap writer.
 #include <cmath>
-#include <cstdio>
-#include <exception>
 
-#include "platform/base/TempFiles.h"
 #include "platform/graphics/Bitmap.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -37,22 +33,10 @@ void MakeBackground(const std::string& FileName) {
 
 constexpr char UsageText[] = "usage: makebackground OUT.bmp\n";
 
-int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
-  base::RemoveTempFilesOnSignal();
-  if (argc != 2) {
-    std::fputs(UsageText, stderr);
-    return 2;
-  }
-  try {
-    MakeBackground(argv[1]);
-  } catch (const std::exception& Error) {
-    std::fprintf(stderr, "makebackground: %s\n", Error.what());
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  return tools::ToolMain(argc, argv, UsageText, [](int Count, char** Arguments) {
+    return tools::WriteOneFile(Count, Arguments, UsageText, MakeBackground);
+  });
+}

@@ -2,14 +2,10 @@
 // with the project's GIF library, so the editor has something to open on a fresh
 // checkout and the library's writer is exercised on every build.
 #include <cmath>
-#include <cstdio>
-#include <exception>
 #include <memory>
 
 #include "gif/GIFImage.h"
-#include "platform/base/TempFiles.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -64,22 +60,10 @@ void MakeSample(const std::string& FileName) {
 
 constexpr char UsageText[] = "usage: makesample OUT.gif\n";
 
-int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
-  base::RemoveTempFilesOnSignal();
-  if (argc != 2) {
-    std::fputs(UsageText, stderr);
-    return 2;
-  }
-  try {
-    MakeSample(argv[1]);
-  } catch (const std::exception& Error) {
-    std::fprintf(stderr, "makesample: %s\n", Error.what());
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  return tools::ToolMain(argc, argv, UsageText, [](int Count, char** Arguments) {
+    return tools::WriteOneFile(Count, Arguments, UsageText, MakeSample);
+  });
+}

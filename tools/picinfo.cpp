@@ -10,12 +10,10 @@
 #include "gif/Library.h"
 #include "platform/base/Crc32.h"
 #include "platform/base/Exceptions.h"
-#include "platform/base/TempFiles.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
-#include "tools/StandardOutput.h"
-#include "tools/Usage.h"
+#include "tools/ToolMain.h"
 
 using namespace graphics;
 
@@ -59,8 +57,6 @@ uint32_t RGBCrc(TBitmap& Bitmap) {
 constexpr char UsageText[] = "usage: picinfo FILE\n";
 
 int Run(int argc, char** argv) {
-  if (tools::AnswerUsageRequest(argc, argv, UsageText)) return 0;
-  base::RemoveTempFilesOnSignal();
   if (argc != 2) {
     std::fputs(UsageText, stderr);
     return 1;
@@ -85,4 +81,4 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return tools::WithOutputWritten(Run(argc, argv)); }
+int main(int argc, char** argv) { return tools::ToolMain(argc, argv, UsageText, Run); }
