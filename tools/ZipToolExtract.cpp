@@ -60,8 +60,9 @@ int Test(const TArgs& Args) {
   std::vector<std::string> Names;
   std::string Password;
   if (!ParseArgs(Args, 1, Names, Password)) return ExitUsage;
+  const std::string TempFolder = base::TemporaryFolder();
   base::TTempPlan Plan;
-  Plan.Path = base::TemporaryFolder() + "/";
+  Plan.Path = TempFolder + "/";
   Plan.Name = "ziptool-test";
   Plan.Tag = "-";
   Plan.Unique = base::TTempUnique::RandomLetters;
@@ -69,7 +70,7 @@ int Test(const TArgs& Args) {
   Plan.Mode = 0700;
   const base::TTempFile Folder = base::MakeTempFile(Plan);
   if (!Folder.Made) {
-    Report("cannot make a temporary folder in " + base::TemporaryFolder() + ": " + std::strerror(errno));
+    Report("cannot make a temporary folder in " + TempFolder + ": " + std::strerror(errno));
     return ExitRefused;
   }
   int Status = Run(Names[0], Folder.Name, Password);

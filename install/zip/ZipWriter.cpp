@@ -613,15 +613,16 @@ void TZipWriter::StartVolumeEntry(TRun& Run, TZipHeaderInfo& Record) {
     if (Record.LocalSize() >= VolumeSpaceLeft(Run)) throw base::Exception("The volume is too small for the archive");
     Record.DiskNumberStart = static_cast<uint16_t>(Run.CurrentVolume);
   }
+  const std::string Folder = base::TemporaryFolder();
   base::TTempPlan Plan;
-  Plan.Path = base::TemporaryFolder() + "/";
+  Plan.Path = Folder + "/";
   Plan.Name = "KPy76p09";
   Plan.Tag = "." + base::TempFileOwner() + "-";
   Plan.Suffix = ".tmp";
   Plan.Unique = base::TTempUnique::RandomLetters;
   Plan.Mode = 0600;
   base::TTempFile Staging = base::MakeTempFile(Plan);
-  if (!Staging.Made) throw base::EFCreateError("Cannot create a staging file in " + base::TemporaryFolder());
+  if (!Staging.Made) throw base::EFCreateError("Cannot create a staging file in " + Folder);
   Run.StagingGuard = std::move(Staging.Guard);
   Run.StagingName = Staging.Name;
   Run.StagingFile =

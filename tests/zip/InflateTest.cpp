@@ -358,22 +358,34 @@ TEST(Inflate, DynamicHeaderLimits) {
   }
 }
 
+// A dynamic block's header with 257 literal/length and 1 distance code lengths to
+// follow, coded by a complete code-length code (4 bits for symbols 0-12, 5 for 13-18);
+// PutLength writes one code-length symbol after it.
+struct TLengthsHeader {
+  std::vector<uint8_t> LengthLengths = std::vector<uint8_t>(19);
+  std::vector<uint32_t> Codes;
+
+  explicit TLengthsHeader(TBitWriter& W) {
+    W.Put(1, 1);
+    W.Put(2, 2);
+    W.Put(0, 5);
+    W.Put(0, 5);
+    W.Put(15, 4);
+    for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
+    static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    for (unsigned S : Order) W.Put(LengthLengths[S], 3);
+    Codes = ziptest::CanonicalCodes(LengthLengths);
+  }
+  void PutLength(TBitWriter& W, unsigned Symbol) const { W.PutReversed(Codes[Symbol], LengthLengths[Symbol]); }
+};
+
 TEST(Inflate, RepeatPastTheLengthsIsInvalid) {
-  // HLIT 257, HDIST 1: 258 lengths; 18 with 7 extra bits of 127 gives 138 zeros twice
-  // (276) which passes the end.
+  // 258 lengths; 18 with 7 extra bits of 127 gives 138 zeros twice (276) which passes
+  // the end.
   TBitWriter W;
-  W.Put(1, 1);
-  W.Put(2, 2);
-  W.Put(0, 5);
-  W.Put(0, 5);
-  W.Put(15, 4);
-  std::vector<uint8_t> LengthLengths(19);
-  for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
-  static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-  for (unsigned S : Order) W.Put(LengthLengths[S], 3);
-  auto Codes = ziptest::CanonicalCodes(LengthLengths);
+  const TLengthsHeader Header(W);
   for (int K = 0; K < 2; ++K) {
-    W.PutReversed(Codes[18], 5);
+    Header.PutLength(W, 18);
     W.Put(127, 7);
   }
   W.Put(0, 32);
@@ -395,23 +407,14 @@ int ZlibInflateResult(const std::vector<uint8_t>& Stream) {
 }
 
 TEST(Inflate, RepeatOfTheLengthBeforeTheFirstIsInvalid) {
-  // HLIT 257, HDIST 1: 'a', the end and one distance code of 1 bit; the other lengths
+  // 257 + 1 lengths: 'a', the end and one distance code of 1 bit; the other lengths
   // are zeros. Written once with 0 as the first code length and once with code 16
   // ("the previous length, 3 times") there, where no length comes before it: zlib
   // refuses that, and so do we.
   for (const bool RepeatFirst : {false, true}) {
     TBitWriter W;
-    W.Put(1, 1);
-    W.Put(2, 2);
-    W.Put(0, 5);
-    W.Put(0, 5);
-    W.Put(15, 4);
-    std::vector<uint8_t> LengthLengths(19);
-    for (unsigned S = 0; S < 19; ++S) LengthLengths[S] = S < 13 ? 4 : 5;
-    static const unsigned Order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    for (unsigned S : Order) W.Put(LengthLengths[S], 3);
-    const auto Codes = ziptest::CanonicalCodes(LengthLengths);
-    const auto Put = [&](unsigned Symbol) { W.PutReversed(Codes[Symbol], LengthLengths[Symbol]); };
+    const TLengthsHeader Header(W);
+    const auto Put = [&](unsigned Symbol) { Header.PutLength(W, Symbol); };
     const auto Zeros = [&](unsigned Count) {  // code 18: 11 to 138 zeros
       Put(18);
       W.Put(Count - 11, 7);
